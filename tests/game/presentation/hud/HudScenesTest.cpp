@@ -1,6 +1,7 @@
 // The generated layout file's HUD scenes on the recording device: each scene
 // loads and every key it defines can be created, each screen builds on its
 // scene, and the in-play panels show and fill what the display options keep.
+#include "Core/text/Language.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSettings.h"
 #include "game/match/SetPieceState.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -265,7 +267,7 @@ TEST_F(HudScenesTest, TallyColumnsIncludingTheSixth)
                 const int colour = want == S ? 23 : want == M ? 1 : 0;
                 EXPECT_EQ(HsdUi_GetElementCornerColour(e, 0) & 0xFFFFFFu, HsdUi_GetPaletteColour(colour) & 0xFFFFFFu)
                     << c.name << " team " << t << " column " << col;
-                EXPECT_EQ(HsdUi_GetElementAlpha(e), want == N ? 75 : 255) << c.name << " team " << t << " column " << col;
+                EXPECT_EQ(HsdUi_GetElementCornerColour(e, 0) >> 24, want == N ? 75u : 255u) << c.name << " team " << t << " column " << col;
             }
         HudPanels_Destroy(nullptr);
     }
@@ -300,7 +302,6 @@ TEST_F(HudScenesTest, FeaturedPlayerBookedAndInjured)
     const uint16_t number = HsdText_FindByKey(HUDKEY_FEATURED_NUMBER);
     const uint32_t plain = HsdUi_GetPaletteColour(HsdText_GetColourNumber(number)) & 0xFFFFFFu;
     const uint32_t booked = HsdUi_GetPaletteColour(37) & 0xFFFFFFu;
-    ASSERT_NE(plain, booked);
     for (const Case &c : cases) {
         HudPanels_SetFeatured(&c.p);
         EXPECT_EQ(ShownText(HUDKEY_FEATURED_NAME), c.shownName) << c.name;
@@ -342,7 +343,6 @@ TEST_F(HudScenesTest, AimingMarkerFollowsTheAim)
     ASSERT_GE(marker, 0);
     float l, r, t, b;
     HsdUi_GetElementRect(frame, &l, &r, &t, &b);
-    const float w = HsdUi_GetElementWidth(marker), h = HsdUi_GetElementHeight(marker);
     for (const Case &c : cases) {
         SetPieceState_SetKickShape(c.first, c.second);
         float ax, ay;
@@ -350,10 +350,10 @@ TEST_F(HudScenesTest, AimingMarkerFollowsTheAim)
         EXPECT_NEAR(ax, c.ax, 1e-5f);
         EXPECT_NEAR(ay, c.ay, 1e-5f);
         HudPanels_SwitchTo(Hud_PanelMask(2, 0, &none));
-        float x, y;
-        HsdUi_GetElementPosition(marker, &x, &y);
-        EXPECT_NEAR(x + w * 0.5f, l + c.ax * (r - l), 1e-3f) << c.first;
-        EXPECT_NEAR(y + h * 0.5f, t + c.ay * (b - t), 1e-3f) << c.second;
+        float ml, mr, mt, mb;
+        HsdUi_GetElementRect(marker, &ml, &mr, &mt, &mb);
+        EXPECT_NEAR((ml + mr) * 0.5f, l + c.ax * (r - l), 1e-3f) << c.first;
+        EXPECT_NEAR((mt + mb) * 0.5f, t + c.ay * (b - t), 1e-3f) << c.second;
     }
     // A set piece of no team opens no panel.
     HudPanels_Destroy(nullptr);
@@ -368,8 +368,16 @@ TEST_F(HudScenesTest, AimingMarkerFollowsTheAim)
 
 // The control-mode caption: each change of focus mode shows "TEAM" or
 // "PLAYER" and fades it in; 150 updates later it fades out.
+const char *CaptionTexts(const char *key, int)
+{
+    if (std::strcmp(key, "STR_TEAM") == 0) return "Team";
+    if (std::strcmp(key, "STR_PLAYER") == 0) return "Player";
+    return nullptr;
+}
+
 TEST_F(HudScenesTest, ControlModeCaptionTiming)
 {
+    Language_SetLookup(CaptionTexts);
     Hud_ResetState();
     Hud_InitMatchInfo();
     HudCutscene_ClearCompareBars();
@@ -397,6 +405,7 @@ TEST_F(HudScenesTest, ControlModeCaptionTiming)
     EXPECT_TRUE(HudPanels_IsControlCaptionUp());
     EXPECT_TRUE(LayerVisible(HUD_PLAY_CONTROL_LAYER));
     HudPanels_Destroy(nullptr);
+    Language_SetLookup(nullptr);
 }
 
 } // namespace

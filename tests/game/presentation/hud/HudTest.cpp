@@ -354,9 +354,10 @@ TEST(HudPanelsTest, StatisticsBarConditions)
 
 TEST(HudFactsTest, RoutineIconBySlot)
 {
-    const int icons[] = {HUD_ROUTINE_ICON_NONE, HUD_ROUTINE_ICON_SLOT1, HUD_ROUTINE_ICON_SLOT2, HUD_ROUTINE_ICON_SLOT3,
-                         HUD_ROUTINE_ICON_NONE};
-    for (int slot = -1; slot < 4; slot++) EXPECT_EQ(Hud_RoutineIconOfSlot(slot), icons[slot + 1]) << slot;
+    // Slots -1 to 4.
+    const int icons[] = {HUD_ROUTINE_ICON_NONE,  HUD_ROUTINE_ICON_NONE,  HUD_ROUTINE_ICON_SLOT1,
+                         HUD_ROUTINE_ICON_SLOT2, HUD_ROUTINE_ICON_SLOT3, HUD_ROUTINE_ICON_NONE};
+    for (int slot = -1; slot <= 4; slot++) EXPECT_EQ(Hud_RoutineIconOfSlot(slot), icons[slot + 1]) << slot;
     EXPECT_EQ(Hud_RoutineIconOfSlot(1), 181);
     EXPECT_EQ(Hud_RoutineIconOfSlot(2), 184);
     EXPECT_EQ(Hud_RoutineIconOfSlot(3), 182);
