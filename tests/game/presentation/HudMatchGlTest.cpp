@@ -186,27 +186,50 @@ TEST(HudMatchGlTest, TheControlledMansInitialsShowInThePortsColour)
     float lx, ly;
     Hud_LabelPosition(&indicator, &lx, &ly);
     EXPECT_FLOAT_EQ(ly, indicator.y - 15.0f);
-    // Pixels in the port's colour round the label's place (the text is a
-    // few pixels high, centred on lx, from ly down).
+    // The label is the port's colour laid over the pitch at most at the
+    // colour's alpha (the glyphs' edges thin it): pixels that lie between
+    // the pitch and the port's colour, no further than that alpha, round the
+    // label's place (the text is a few pixels high, centred on lx; the
+    // projection's space is 640 x 480). Grey pitch lines and the black
+    // shadow lie off that path.
+    auto at = [&](float x, float y) {
+        const int px = (int)(x * (float)width / 640.0f), py = (int)(y * (float)height / 480.0f);
+        return picture[(size_t)(py < 0 ? 0 : py) * width + (size_t)(px < 0 ? 0 : px)];
+    };
+    const uint32_t pitch = at(lx, ly - 20.0f);
+    const float alpha = (float)(colour >> 24) / 255.0f;
+    float dir[3], len2 = 0.0f;
+    for (int k = 0; k < 3; k++) {
+        dir[k] = (float)(colour >> (16 - 8 * k) & 255) - (float)(pitch >> (16 - 8 * k) & 255);
+        len2 += dir[k] * dir[k];
+    }
+    ASSERT_GT(len2, 60.0f * 60.0f) << "the port's colour is the pitch's";
     auto near = [&](uint32_t c) {
-        const int dr = (int)(c >> 16 & 255) - (int)(colour >> 16 & 255);
-        const int dg = (int)(c >> 8 & 255) - (int)(colour >> 8 & 255);
-        const int db = (int)(c & 255) - (int)(colour & 255);
-        return dr * dr + dg * dg + db * db < 40 * 40;
+        float d[3], t = 0.0f;
+        for (int k = 0; k < 3; k++) {
+            d[k] = (float)(c >> (16 - 8 * k) & 255) - (float)(pitch >> (16 - 8 * k) & 255);
+            t += d[k] * dir[k];
+        }
+        t /= len2;
+        if (t < 0.12f || t > alpha + 0.08f) return false;
+        float off = 0.0f;
+        for (int k = 0; k < 3; k++) off += (d[k] - t * dir[k]) * (d[k] - t * dir[k]);
+        return off < 14.0f * 14.0f;
     };
     auto count = [&](float cx, float cy) {
         int n = 0;
         const int x0 = (int)((cx - 24.0f) * (float)width / 640.0f), x1 = (int)((cx + 24.0f) * (float)width / 640.0f);
-        const int y0 = (int)((cy - 8.0f) * (float)height / 512.0f), y1 = (int)((cy + 20.0f) * (float)height / 480.0f);
+        const int y0 = (int)((cy - 6.0f) * (float)height / 480.0f), y1 = (int)((cy + 16.0f) * (float)height / 480.0f);
         for (int y = y0 < 0 ? 0 : y0; y < y1 && y < (int)height; y++)
             for (int x = x0 < 0 ? 0 : x0; x < x1 && x < (int)width; x++)
                 n += near(picture[(size_t)y * width + (size_t)x]);
         return n;
     };
     const int atLabel = count(lx, ly);
-    EXPECT_GE(atLabel, 6) << "no initials in the port's colour at (" << lx << ", " << ly << ")";
-    // Not just the colour of the picture round him: far less of it well below.
-    EXPECT_GT(atLabel, 2 * count(lx, ly + 60.0f));
+    EXPECT_GE(atLabel, 12) << "no initials in the port's colour at (" << lx << ", " << ly << ")";
+    // Not a colour the picture has anyway: far less of it beside the label.
+    EXPECT_GT(atLabel, 2 * count(lx + 70.0f, ly));
+    EXPECT_GT(atLabel, 2 * count(lx - 70.0f, ly));
 }
 
 } // namespace
