@@ -879,15 +879,27 @@ void Hud_DrawPlayerLabels()
     }
 }
 
+int Hud_LandingMarkerShows(const HudLandingSituation *s)
+{
+    return s->hasBounce && s->ballHeight > kMarkerMinBallHeight && !s->bouncedSinceKick && !s->kickFlagged &&
+           !s->keeperHolding && s->scene != kSceneNoMarker && !s->setPiece;
+}
+
 void Hud_RenderLandingMarker()
 {
     if (!(s_panels.shown & 1u << HUD_PANEL_LANDING)) return;
     const BallState *ball = MatchEntities_GetBall();
+    if (!ball) return;
     const KickRecord *kick = MatchEntities_GetKickRecord(0);
-    if (!ball || !BallPath_HasBounce() || ball->position.y <= kMarkerMinBallHeight || Ball_HasBouncedSinceKick(ball) ||
-        (kick && kick->kickFlag) || MatchEntities_IsKeeperHolding() ||
-        (Presentation_IsSceneRunning() && Presentation_GetScene() == kSceneNoMarker) || SetPieceState_IsInProgress())
-        return;
+    HudLandingSituation situation;
+    situation.hasBounce = BallPath_HasBounce();
+    situation.ballHeight = ball->position.y;
+    situation.bouncedSinceKick = Ball_HasBouncedSinceKick(ball);
+    situation.kickFlagged = kick && kick->kickFlag;
+    situation.keeperHolding = MatchEntities_IsKeeperHolding();
+    situation.scene = Presentation_IsSceneRunning() ? Presentation_GetScene() : -1;
+    situation.setPiece = SetPieceState_IsInProgress();
+    if (!Hud_LandingMarkerShows(&situation)) return;
     TextureRecord *texture = Layout_GetPackTexture(kLandingMarkerTexture);
     if (!texture) return;
     int hasBounce = 0;

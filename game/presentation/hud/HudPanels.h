@@ -113,5 +113,19 @@ int Hud_StatisticsChoice(int scene, int minute, const int possession[2], const i
 void HudPanels_UpdateControlMode(int focusMode);
 int HudPanels_IsControlCaptionUp();
 
+// Panel 11's conditions: the predicted path bounces, the ball is above
+// 1 m, it has not bounced since the kick, the kick was not flagged, no
+// keeper holds it, the presentation's scene 18 is not running and no set
+// piece is in progress.
+struct HudLandingSituation {
+    int hasBounce;
+    float ballHeight;
+    int bouncedSinceKick;
+    int kickFlagged;
+    int keeperHolding;
+    int scene; // the presentation scene running, -1 none
+    int setPiece;
+};
+int Hud_LandingMarkerShows(const HudLandingSituation *s);
 // Panel 11: the ball's landing marker on the pitch (from the opaque pass).
 void Hud_RenderLandingMarker();

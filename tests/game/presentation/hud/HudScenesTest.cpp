@@ -214,7 +214,9 @@ TEST_F(HudScenesTest, VariantPanelsShowAndFillInTheSameFrame)
         HudPanels_SwitchTo(Hud_PanelMask(c.variant, 0, c.options));
         EXPECT_EQ(Hud_GetShownPanels(), c.mask) << c.name;
         for (int layer : c.layers) EXPECT_TRUE(LayerVisible(layer)) << c.name << " layer " << layer;
-        if (c.textKey) EXPECT_EQ(ShownText(c.textKey), c.text) << c.name;
+        if (c.textKey) {
+            EXPECT_EQ(ShownText(c.textKey), c.text) << c.name;
+        }
         HudPanels_Destroy(nullptr);
         EXPECT_FALSE(LayerVisible(HUD_PLAY_TALLY_LAYER)) << c.name;
     }

@@ -363,4 +363,31 @@ TEST(HudFactsTest, RoutineIconBySlot)
     EXPECT_EQ(Hud_RoutineIconOfSlot(3), 182);
 }
 
+TEST(HudPanelsTest, LandingMarkerConditions)
+{
+    const HudLandingSituation flying = {1, 2.5f, 0, 0, 0, -1, 0};
+    struct Case {
+        const char *name;
+        void (*edit)(HudLandingSituation &);
+        int shows;
+    };
+    const Case cases[] = {
+        {"a ball in flight", [](HudLandingSituation &) {}, 1},
+        {"no bounce ahead", [](HudLandingSituation &s) { s.hasBounce = 0; }, 0},
+        {"at 1 m", [](HudLandingSituation &s) { s.ballHeight = 1.0f; }, 0},
+        {"just above 1 m", [](HudLandingSituation &s) { s.ballHeight = 1.01f; }, 1},
+        {"bounced since the kick", [](HudLandingSituation &s) { s.bouncedSinceKick = 1; }, 0},
+        {"a flagged kick", [](HudLandingSituation &s) { s.kickFlagged = 1; }, 0},
+        {"the keeper holds it", [](HudLandingSituation &s) { s.keeperHolding = 1; }, 0},
+        {"scene 18", [](HudLandingSituation &s) { s.scene = 18; }, 0},
+        {"another scene", [](HudLandingSituation &s) { s.scene = 17; }, 1},
+        {"a set piece", [](HudLandingSituation &s) { s.setPiece = 1; }, 0},
+    };
+    for (const Case &c : cases) {
+        HudLandingSituation s = flying;
+        c.edit(s);
+        EXPECT_EQ(Hud_LandingMarkerShows(&s), c.shows) << c.name;
+    }
+}
+
 } // namespace
