@@ -408,6 +408,12 @@ void SetPieceState_GetKickShapeNormalised(float *first, float *second)
     if (second) *second = (s.shape2 + 1.0f) / 2.0f;
 }
 
+void SetPieceState_GetAimPoint(float *x, float *y)
+{
+    if (x) *x = (s.shape1 + 1.0f) * 0.4761905f;
+    if (y) *y = (s.shape2 + 1.0f) * 0.5f;
+}
+
 float SetPieceState_GetChoiceValue() { return s.choiceValue; }
 void SetPieceState_SetChoiceValue(float v) { s.choiceValue = v; }
 int32_t SetPieceState_GetChoiceFlag() { return s.choiceFlag; }

@@ -230,6 +230,9 @@ void SetPieceState_GetKickShape(float *first, float *second);
 void SetPieceState_SetKickShape(float first, float second);
 // ((first + 1) / 2.1, (second + 1) / 2).
 void SetPieceState_GetKickShapeNormalised(float *first, float *second);
+// The taker's aim for display: (first + 1) x 0.4761905, (second + 1) x 0.5
+// of the two aim values (-1..1).
+void SetPieceState_GetAimPoint(float *x, float *y);
 float SetPieceState_GetChoiceValue();
 void SetPieceState_SetChoiceValue(float v);
 int32_t SetPieceState_GetChoiceFlag();

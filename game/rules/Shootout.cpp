@@ -12,6 +12,10 @@ struct ShootoutRecord {
     int kicker;
     int goals[2], kicks[2];
     int lastResult;
+    int stateFlag;
+    // Kicks 0..4 of each team, then the latest sudden-death kick.
+    int scored[2][5];
+    int suddenScored[2];
 };
 
 ShootoutRecord s;
@@ -23,6 +27,13 @@ int Shootout_IsActive() { return s.active; }
 int Shootout_IsOver() { return s.over; }
 int Shootout_GetGoals(int team) { return MatchEntities_IsValidTeam(team) ? s.goals[team] : 0; }
 int Shootout_GetKicksTaken(int team) { return MatchEntities_IsValidTeam(team) ? s.kicks[team] : 0; }
+
+int Shootout_IsKickScored(int team, int kick)
+{
+    if (!MatchEntities_IsValidTeam(team) || kick < 0 || kick >= s.kicks[team]) return 0;
+    return kick < 5 ? s.scored[team][kick] : s.suddenScored[team];
+}
+int Shootout_GetStateFlag() { return s.stateFlag; }
 
 void Shootout_Reset() { s = ShootoutRecord{}; }
 
@@ -40,8 +51,11 @@ void Shootout_GetTaker(ManRef *out)
 
 void Shootout_RecordKick(int goal)
 {
-    s.kicks[s.kickingTeam]++;
-    if (goal) s.goals[s.kickingTeam]++;
+    const int t = s.kickingTeam, k = s.kicks[t];
+    if (k < 5) s.scored[t][k] = goal ? 1 : 0;
+    else s.suddenScored[t] = goal ? 1 : 0;
+    s.kicks[t]++;
+    if (goal) s.goals[t]++;
 }
 
 int Shootout_GetLastResult() { return s.lastResult; }

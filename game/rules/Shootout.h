@@ -14,6 +14,12 @@ int Shootout_IsOver();
 int Shootout_GetGoals(int team);
 // Kicks taken in the shoot-out by the team.
 int Shootout_GetKicksTaken(int team);
+// 1 when the team's kick (0 the first) was scored: kicks 0 to 4 from the
+// five-kick record, any later kick reads the latest sudden-death kick; 0
+// for a kick not yet taken.
+int Shootout_IsKickScored(int team, int kick);
+// A state flag of the shoot-out record (0: nothing sets it yet).
+int Shootout_GetStateFlag();
 
 // Not active, no kicks and no goals.
 void Shootout_Reset();

@@ -65,7 +65,8 @@ GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
     TestTempDir data, user;
     std::filesystem::copy(built, data.path, std::filesystem::copy_options::recursive |
                                                 std::filesystem::copy_options::overwrite_existing);
-    const std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=0\n";
+    const std::string tw = "[ini]\nsave=0\n[CustomBoot]\nCustomBootEnabled=1\nNumPlayers=" +
+                           std::to_string(options.numPlayers) + "\n";
     TestWriteFile(data.File("tw.ini"), tw.data(), tw.size());
     if (options.addData) options.addData(data.path);
     const std::string registry = "[HKLM\\SOFTWARE\\Wendmoor\\Turfwise Soccer 2006]\nLanguage=English\n";

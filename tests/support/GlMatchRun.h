@@ -33,6 +33,9 @@ struct GlMatchRunOptions {
     // teams; MatchRun_GroupClubs, MatchRun_UseClubs); -1: the custom boot's
     // own clubs.
     int clubGroup = -1;
+    // Human controller ports of the custom boot (0: a computer match; 1:
+    // port 0 plays the home side; 2: and port 1 the away side).
+    int numPlayers = 0;
     // Called once the game has initialised, before its first frame (e.g.
     // to set game settings the custom boot leaves at their defaults).
     std::function<void()> beforeFirstFrame;

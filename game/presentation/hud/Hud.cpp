@@ -11,6 +11,10 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
+#include "game/match/Condition.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/Substitution.h"
+#include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/presentation/cutscene/Cutscene.h"
@@ -453,6 +457,60 @@ int Hud_IsExtraTime()
     const int p = MatchPhase_GetPeriod();
     return p == kPeriodExtraFirst || p == kPeriodExtraSecond;
 }
+
+namespace {
+
+
+int FillPlayer(const ManRef &m, HudFeaturedPlayer *out)
+{
+    if (m.team < 0 || m.team > 1 || m.slot < 0) return 0;
+    CopyUpper(out->surname, sizeof out->surname, MatchPlayer_GetSurname(m.team, m.slot));
+    out->number = MatchPlayer_GetShirtNumber(m.team, m.slot);
+    out->booked = Condition_GetBookings(m.team, m.slot) > 0;
+    out->injured = Condition_GetInjury(m.team, m.slot) > 0;
+    return 1;
+}
+
+} // namespace
+
+int Hud_GetFeaturedPlayer(HudFeaturedPlayer *out)
+{
+    *out = HudFeaturedPlayer{};
+    ManRef m{-1, -1};
+    if (Presentation_IsSceneRunning() && Presentation_GetScene() == HUD_PSCENE_SUBSTITUTION) {
+        if (!Substitution_GetAnnouncedOut(&m)) return 0;
+    } else if (const ManRef *focus = Cutscene_GetFocus()) {
+        m = *focus;
+    }
+    return FillPlayer(m, out);
+}
+
+int Hud_GetSubstitutionOn(HudFeaturedPlayer *out)
+{
+    *out = HudFeaturedPlayer{};
+    ManRef m{-1, -1};
+    return Substitution_GetAnnouncedIn(&m) ? FillPlayer(m, out) : 0;
+}
+
+int Hud_RoutineIconOfSlot(int slot)
+{
+    switch (slot) {
+    case 1: return HUD_ROUTINE_ICON_SLOT1;
+    case 2: return HUD_ROUTINE_ICON_SLOT2;
+    case 3: return HUD_ROUTINE_ICON_SLOT3;
+    default: return HUD_ROUTINE_ICON_NONE;
+    }
+}
+
+int Hud_GetRoutineIcon(int team)
+{
+    const int routine = MatchEntities_GetActiveRoutine(team);
+    if (routine == MATCHROUTINE_NONE) return HUD_ROUTINE_ICON_NONE;
+    return Hud_RoutineIconOfSlot(MatchEntities_FindRoutineSlot(team, routine));
+}
+
+int Hud_GetPossession(int team) { return TeamStats_GetPossessionPercent(team); }
+int Hud_GetCorners(int team) { return TeamStats_GetRestartCount(team, RESTART_CORNER); }
 
 // ---- scorer lines -------------------------------------------------------------------------
 

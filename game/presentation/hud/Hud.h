@@ -143,6 +143,32 @@ int Hud_ReplayCaptionKind(int goalReplay, int mode);
 int Hud_IsSecondHalf();
 int Hud_IsExtraTime();
 
+// Panel 7's man: the man going off while the substitution scene runs,
+// otherwise the cutscene's featured man. 0 (and an empty record) when
+// there is none.
+struct HudFeaturedPlayer {
+    char surname[65]; // upper-cased
+    int number;
+    int booked;
+    int injured;
+};
+int Hud_GetFeaturedPlayer(HudFeaturedPlayer *out);
+// The man coming on in the substitution being announced: 0 when none.
+int Hud_GetSubstitutionOn(HudFeaturedPlayer *out);
+// UI pack texture of a team's routine icon: 181, 184 or 182 for the active
+// routine in slot 1, 2 or 3, otherwise 183.
+int Hud_GetRoutineIcon(int team);
+enum HudRoutineIcon {
+    HUD_ROUTINE_ICON_SLOT1 = 181,
+    HUD_ROUTINE_ICON_SLOT3 = 182,
+    HUD_ROUTINE_ICON_NONE = 183,
+    HUD_ROUTINE_ICON_SLOT2 = 184,
+};
+int Hud_RoutineIconOfSlot(int slot);
+// Possession percentage and corners of a team.
+int Hud_GetPossession(int team);
+int Hud_GetCorners(int team);
+
 // Scorer lines of one side of a fixture's goal events.
 constexpr int HUD_SCORER_LINES = 21;
 constexpr int HUD_SCORER_CHARS = 64;

@@ -34,6 +34,58 @@ enum HudPlayKey : uint32_t {
     // and the port number text (+ port).
     HUDKEY_INDICATOR_ARROW = 14100,
     HUDKEY_INDICATOR_NUMBER = 14120,
+    // Score bar in extra time (layer 11 main, 15 stoppage tab, 30 its text)
+    // and in a two-legged tie (layer 17 frame, 18 the aggregate scores).
+    HUDKEY_SCORE_ET_FRAME = 14130,
+    HUDKEY_SCORE_ET_HOME_NAME = 14131,
+    HUDKEY_SCORE_ET_AWAY_NAME = 14132,
+    HUDKEY_SCORE_ET_SEPARATOR = 14133,
+    HUDKEY_STOPPAGE_ET_TAB = 14134,
+    HUDKEY_STOPPAGE_ET_TEXT = 14135,
+    HUDKEY_AGGREGATE_FRAME = 14136,
+    HUDKEY_AGGREGATE_HOME = 14137,
+    HUDKEY_AGGREGATE_AWAY = 14138,
+    // Team information's routine (per team, + team): caption (grown from
+    // the panel edge element), icon.
+    HUDKEY_TEAM_ROUTINE_CAPTION = 14140,
+    HUDKEY_TEAM_ROUTINE_EDGE = 14142,
+    HUDKEY_TEAM_ROUTINE_ICON = 14144,
+    // Shoot-out tally (layer 1; 25 and 26 once decided): names, goals, six
+    // markers per team (+ team x 6 + column).
+    HUDKEY_TALLY_FRAME = 14150,
+    HUDKEY_TALLY_HOME_NAME = 14151,
+    HUDKEY_TALLY_AWAY_NAME = 14152,
+    HUDKEY_TALLY_HOME_GOALS = 14153,
+    HUDKEY_TALLY_AWAY_GOALS = 14154,
+    HUDKEY_TALLY_DECIDED = 14155,
+    HUDKEY_TALLY_DECIDED_TEXT = 14156,
+    HUDKEY_TALLY_MARKER = 14160,
+    // Substitution caption (layer 2).
+    HUDKEY_SUB_FRAME = 14180,
+    HUDKEY_SUB_NAME = 14181,
+    HUDKEY_SUB_NUMBER = 14182,
+    HUDKEY_SUB_ARROW = 14183,
+    // Featured player (layer 3; the injury icons on layer 19).
+    HUDKEY_FEATURED_FRAME = 14190,
+    HUDKEY_FEATURED_NAME = 14191,
+    HUDKEY_FEATURED_NUMBER = 14192,
+    HUDKEY_FEATURED_INJURY = 14193, // + 0..1
+    // Set-piece aiming (layer 4): the panel grown from its edge, frame, marker.
+    HUDKEY_AIM_PANEL = 14200,
+    HUDKEY_AIM_EDGE = 14201,
+    HUDKEY_AIM_FRAME = 14202,
+    HUDKEY_AIM_MARKER = 14203,
+    // Statistics comparison (layer 5).
+    HUDKEY_STATS_LABEL = 14210,
+    HUDKEY_STATS_LEFT = 14211,
+    HUDKEY_STATS_RIGHT = 14212,
+    HUDKEY_STATS_BAR_LEFT = 14213,
+    HUDKEY_STATS_BAR_RIGHT = 14214,
+    // Latest-scores ticker (layer 21).
+    HUDKEY_TICKER_TITLE = 14220,
+    // Control-mode caption (layer 6).
+    HUDKEY_CONTROL_FRAME = 14230,
+    HUDKEY_CONTROL_TEXT = 14231,
 };
 constexpr int HUD_PLAY_TEAM_LAYER = 22;
 constexpr int HUD_PLAY_RADAR_LAYER = 20;
@@ -43,6 +95,22 @@ constexpr int HUD_PLAY_SCORE_LAYER = 12;
 constexpr int HUD_PLAY_SCORE_DETAIL_LAYER = 13;
 constexpr int HUD_PLAY_STOPPAGE_LAYER = 14;
 constexpr int HUD_PLAY_STOPPAGE_DETAIL_LAYER = 16;
+constexpr int HUD_PLAY_SCORE_MAIN_ET_LAYER = 11;
+constexpr int HUD_PLAY_STOPPAGE_ET_LAYER = 15;
+constexpr int HUD_PLAY_STOPPAGE_DETAIL_ET_LAYER = 30;
+constexpr int HUD_PLAY_AGGREGATE_LAYER = 17;
+constexpr int HUD_PLAY_AGGREGATE_DETAIL_LAYER = 18;
+constexpr int HUD_PLAY_TALLY_LAYER = 1;
+constexpr int HUD_PLAY_TALLY_DECIDED_LAYER = 25;
+constexpr int HUD_PLAY_TALLY_DECIDED_TEXT_LAYER = 26;
+constexpr int HUD_PLAY_SUB_LAYER = 2;
+constexpr int HUD_PLAY_FEATURED_LAYER = 3;
+constexpr int HUD_PLAY_FEATURED_ICON_LAYER = 19;
+constexpr int HUD_PLAY_AIM_LAYER = 4;
+constexpr int HUD_PLAY_STATS_LAYER = 5;
+constexpr int HUD_PLAY_CONTROL_LAYER = 6;
+constexpr int HUD_PLAY_TICKER_LAYER = 21;
+constexpr int HUD_PLAY_TICKER_FADE_LAYER = 28;
 
 // Scene 11, line-ups: the title (layers 8 and 9 slide, 7 fades) and the
 // team sheet (layer 1 names, 3 numbers).

@@ -5,9 +5,12 @@
 #include "Core/scene/Camera.h"
 #include "Core/system/CRand.h"
 #include "Core/text/Font.h"
+#include "Core/text/Language.h"
 #include "game/characters/Man.h"
 #include "game/control/PowerBar.h"
 #include "game/control/Selection.h"
+#include "game/common/Util.h"
+#include "game/data/CareerPlayer.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
@@ -20,8 +23,10 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/rules/Shootout.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/hud/Hud.h"
+#include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdTween.h"
@@ -76,6 +81,12 @@ constexpr int kColourBooked = 37;
 // second; the stamina bar rises in by 0.002 a millisecond once shown.
 constexpr float kPowerFall = 0.001f, kStaminaRisePerMs = 0.002f;
 constexpr int kRoundPlayedTime = 7;
+// The statistics comparison: possession from minute 10 on, corners from two.
+constexpr int kStatsFromMinute = 10, kStatsMinCorners = 2;
+// The control-mode caption stays up for 150 updates (0.02 each up to 3.0).
+constexpr int kControlUpdates = 150;
+// The extra-time score bar sits this far right of the normal one.
+constexpr float kExtraTimeShift = 9.0f;
 
 struct Panels {
     uint32_t shown;
@@ -93,6 +104,23 @@ struct Panels {
     int arrow[HUD_PORTS][4];
     uint16_t portNumber[HUD_PORTS];
     int triggers[4];
+    int extraTime, twoLegged;
+    uint16_t aggregate[2];
+    int routine[2];        // routine shown per record (MATCHROUTINE_NONE: caption in)
+    int routineIcon[2];
+    int tallyMarker[2][HUD_TALLY_COLUMNS];
+    uint16_t tallyGoals[2];
+    int tallyDecided;
+    uint16_t subName, subNumber;
+    int subArrow;
+    uint16_t featuredName, featuredNumber;
+    int featuredInjury[2];
+    int aimMarker, aimFrame, aimShown;
+    int statsBar;
+    int controlMode;
+    int controlUpdates;
+    int controlShown;
+    uint16_t controlText;
 };
 Panels s_panels;
 HudPlayerIndicator s_indicators[HUD_PORTS] = {
@@ -109,33 +137,49 @@ void FadeLayer(int layer, int duration, void (*onEnd)(void *)) { Hud_FadeLayer(l
 
 // ---- panel 0, score bar -------------------------------------------------------------
 
-void ScoreReady(void *) { s_panels.scoreReady = 1; }
-void ScoreDetailIn(void *) { FadeLayer(HUD_PLAY_SCORE_DETAIL_LAYER, kDetailMs, ScoreReady); }
-void ScoreSlideIn(void *)
+int MainLayer() { return s_panels.extraTime ? HUD_PLAY_SCORE_MAIN_ET_LAYER : HUD_PLAY_SCORE_MAIN_LAYER; }
+int StoppageLayer() { return s_panels.extraTime ? HUD_PLAY_STOPPAGE_ET_LAYER : HUD_PLAY_STOPPAGE_LAYER; }
+int StoppageDetailLayer()
 {
-    Hud_SlideInFromLeft(HUD_PLAY_SCORE_LAYER, HUDKEY_SCORE_FRAME, kSlideMs, [](void *) {
-        HsdUi_SetLayerClip(HUD_PLAY_SCORE_LAYER, 0, 0, 0, 0, 0);
-        ScoreDetailIn(nullptr);
-    });
+    return s_panels.extraTime ? HUD_PLAY_STOPPAGE_DETAIL_ET_LAYER : HUD_PLAY_STOPPAGE_DETAIL_LAYER;
 }
 
 void ScoreCreate()
 {
+    s_panels.extraTime = Hud_IsExtraTime();
+    s_panels.twoLegged = Hud_GetScore(0, 1) >= 0;
+    const int et = s_panels.extraTime;
     s_panels.homeScore = HsdText_Create(HUDKEY_SCORE_HOME);
     s_panels.awayScore = HsdText_Create(HUDKEY_SCORE_AWAY);
     s_panels.minutes = HsdText_Create(HUDKEY_CLOCK_MINUTES);
     s_panels.seconds = HsdText_Create(HUDKEY_CLOCK_SECONDS);
-    s_panels.stoppage = HsdText_Create(HUDKEY_STOPPAGE_TEXT);
-    HsdText_CreateWithText(HUDKEY_SCORE_HOME_NAME, Hud_GetTeamName(0, 1));
-    const uint16_t away = HsdText_CreateWithText(HUDKEY_SCORE_AWAY_NAME, Hud_GetTeamName(1, 1));
-    HsdText_SetPaletteColour(away, kColourAway);
+    s_panels.stoppage = HsdText_Create(et ? HUDKEY_STOPPAGE_ET_TEXT : HUDKEY_STOPPAGE_TEXT);
+    const uint16_t home = HsdText_CreateWithText(et ? HUDKEY_SCORE_ET_HOME_NAME : HUDKEY_SCORE_HOME_NAME, Hud_GetTeamName(0, 1));
     HsdText_SetPaletteColour(s_panels.awayScore, kColourAway);
     HsdText_CreateWithText(HUDKEY_SCORE_DASH, "-");
     HsdText_CreateWithText(HUDKEY_CLOCK_COLON, ":");
-    const int frame = HsdUi_FindElement(HUDKEY_SCORE_FRAME);
-    const float width = 5.0f + HsdText_GetTextWidth(HsdText_FindByKey(HUDKEY_SCORE_HOME_NAME)) + 44.0f +
-                        HsdText_GetTextWidth(away) + 5.0f;
-    if (frame >= 0) HsdUi_SetElementWidth(frame, width);
+    float width = 5.0f + HsdText_GetTextWidth(home) + 44.0f;
+    // Competition kind 7 plays against the clock alone: no opponent's name.
+    if (MatchInfo_GetRoundKind() != kRoundPlayedTime) {
+        const uint16_t away =
+            HsdText_CreateWithText(et ? HUDKEY_SCORE_ET_AWAY_NAME : HUDKEY_SCORE_AWAY_NAME, Hud_GetTeamName(1, 1));
+        HsdText_SetPaletteColour(away, kColourAway);
+        width += HsdText_GetTextWidth(away) + 5.0f;
+    }
+    const int frame = HsdUi_FindElement(et ? HUDKEY_SCORE_ET_FRAME : HUDKEY_SCORE_FRAME);
+    if (frame >= 0) {
+        HsdUi_SetElementWidth(frame, width);
+        if (et) {
+            float x, y;
+            HsdUi_GetElementPosition(frame, &x, &y);
+            HsdUi_SetElementPosition(frame, x + kExtraTimeShift, y);
+        }
+    }
+    if (et) HsdUi_ShowElement(HsdUi_FindElement(HUDKEY_SCORE_ET_SEPARATOR));
+    if (s_panels.twoLegged) {
+        s_panels.aggregate[0] = HsdText_Create(HUDKEY_AGGREGATE_HOME);
+        s_panels.aggregate[1] = HsdText_Create(HUDKEY_AGGREGATE_AWAY);
+    }
 }
 
 void ScoreShow()
@@ -143,36 +187,60 @@ void ScoreShow()
     s_panels.scoreReady = 0;
     s_panels.stoppageAnnounced = 0;
     HsdUi_ResetLayerOffset(HUD_PLAY_SCORE_LAYER);
-    HsdUi_ResetLayerOffset(HUD_PLAY_STOPPAGE_LAYER);
+    HsdUi_ResetLayerOffset(StoppageLayer());
     HsdUi_SetLayerAlpha(HUD_PLAY_SCORE_DETAIL_LAYER, 0);
-    HsdUi_SetLayerAlpha(HUD_PLAY_STOPPAGE_DETAIL_LAYER, 0);
-    FadeLayer(HUD_PLAY_SCORE_MAIN_LAYER, kFadeMs, ScoreSlideIn);
+    HsdUi_SetLayerAlpha(StoppageDetailLayer(), 0);
+    if (s_panels.twoLegged) HsdUi_SetLayerAlpha(HUD_PLAY_AGGREGATE_DETAIL_LAYER, 0);
+    FadeLayer(MainLayer(), kFadeMs, [](void *) {
+        // The scores slide out from under the frame's left edge.
+        Hud_SlideInFromLeft(HUD_PLAY_SCORE_LAYER, s_panels.extraTime ? HUDKEY_SCORE_ET_FRAME : HUDKEY_SCORE_FRAME,
+                            kSlideMs, [](void *) {
+                                HsdUi_SetLayerClip(HUD_PLAY_SCORE_LAYER, 0, 0, 0, 0, 0);
+                                // In extra time the clock sits right of the extra-time mark.
+                                HsdUi_SetLayerOffset(HUD_PLAY_SCORE_DETAIL_LAYER,
+                                                     s_panels.extraTime ? kExtraTimeShift : 0.0f, 0.0f);
+                                FadeLayer(HUD_PLAY_SCORE_DETAIL_LAYER, kDetailMs, [](void *) {
+                                    s_panels.scoreReady = 1;
+                                    if (!s_panels.twoLegged) return;
+                                    Hud_SlideInFromLeft(HUD_PLAY_AGGREGATE_LAYER, HUDKEY_AGGREGATE_FRAME, kSlideMs,
+                                                        [](void *) {
+                                                            HsdUi_SetLayerClip(HUD_PLAY_AGGREGATE_LAYER, 0, 0, 0, 0, 0);
+                                                            FadeLayer(HUD_PLAY_AGGREGATE_DETAIL_LAYER, kDetailMs,
+                                                                      nullptr);
+                                                        });
+                                });
+                            });
+    });
 }
 
 void ScoreUpdate()
 {
     SetNumber(s_panels.homeScore, "%d", Hud_GetScore(0, 0));
     SetNumber(s_panels.awayScore, "%d", Hud_GetScore(1, 0));
-    const int kind7 = MatchInfo_GetRoundKind() == 7;
+    const int kind7 = MatchInfo_GetRoundKind() == kRoundPlayedTime;
     SetNumber(s_panels.minutes, "%02d", Hud_GetClock(kind7 ? HUD_CLOCK_PLAYED_MINUTES : HUD_CLOCK_MINUTES));
     SetNumber(s_panels.seconds, "%02d", Hud_GetClock(kind7 ? HUD_CLOCK_PLAYED_SECONDS : HUD_CLOCK_SECONDS));
+    if (s_panels.twoLegged)
+        for (int t = 0; t < 2; t++) SetNumber(s_panels.aggregate[t], "%02d", Hud_GetScore(t, 1));
     const int stoppage = Hud_GetClock(HUD_CLOCK_STOPPAGE);
     if (stoppage > 0 && !s_panels.stoppageAnnounced && s_panels.scoreReady) {
         s_panels.stoppageAnnounced = 1;
         SetNumber(s_panels.stoppage, "%02d:00", stoppage);
-        const int tab = HsdUi_FindElement(HUDKEY_STOPPAGE_TAB);
+        const int tab = HsdUi_FindElement(s_panels.extraTime ? HUDKEY_STOPPAGE_ET_TAB : HUDKEY_STOPPAGE_TAB);
         const float height = tab >= 0 ? HsdUi_GetElementHeight(tab) : 0.0f;
-        HsdUi_SetLayerOffset(HUD_PLAY_STOPPAGE_LAYER, 0.0f, -height);
-        HsdUi_ShowLayer(HUD_PLAY_STOPPAGE_LAYER);
-        Hud_SlideLayer(HUD_PLAY_STOPPAGE_LAYER, 0.0f, kSlideMs,
-                       [](void *) { FadeLayer(HUD_PLAY_STOPPAGE_DETAIL_LAYER, kDetailMs, nullptr); });
+        HsdUi_SetLayerOffset(StoppageLayer(), 0.0f, -height);
+        HsdUi_ShowLayer(StoppageLayer());
+        Hud_SlideLayer(StoppageLayer(), 0.0f, kSlideMs,
+                       [](void *) { FadeLayer(StoppageDetailLayer(), kDetailMs, nullptr); });
     }
 }
 
 void ScoreHide()
 {
-    for (int layer : {HUD_PLAY_SCORE_MAIN_LAYER, HUD_PLAY_SCORE_LAYER, HUD_PLAY_SCORE_DETAIL_LAYER,
-                      HUD_PLAY_STOPPAGE_LAYER, HUD_PLAY_STOPPAGE_DETAIL_LAYER}) {
+    for (int layer : {HUD_PLAY_SCORE_MAIN_LAYER, HUD_PLAY_SCORE_MAIN_ET_LAYER, HUD_PLAY_SCORE_LAYER,
+                      HUD_PLAY_SCORE_DETAIL_LAYER, HUD_PLAY_STOPPAGE_LAYER, HUD_PLAY_STOPPAGE_ET_LAYER,
+                      HUD_PLAY_STOPPAGE_DETAIL_LAYER, HUD_PLAY_STOPPAGE_DETAIL_ET_LAYER, HUD_PLAY_AGGREGATE_LAYER,
+                      HUD_PLAY_AGGREGATE_DETAIL_LAYER}) {
         HsdUi_StopTransitions(layer);
         HsdUi_HideLayer(layer);
     }
@@ -198,7 +266,31 @@ void TeamCreate()
         if (s_panels.staminaFill[t] >= 0) HsdUi_GetElementRect(s_panels.staminaFill[t], &l, &r, &top, &b);
         s_panels.staminaLeft[t] = l;
         s_panels.staminaTop[t] = top;
+        s_panels.routine[t] = MATCHROUTINE_NONE;
+        s_panels.routineIcon[t] = 0;
+        // The caption starts folded into the panel's edge.
+        const int caption = HsdUi_FindElement(HUDKEY_TEAM_ROUTINE_CAPTION + (uint32_t)t);
+        if (caption >= 0) HsdUi_SetElementWidth(caption, 0.0f);
     }
+}
+// The routine's icon, and its caption that unfolds from the panel's edge
+// when a routine starts and folds back when it ends.
+void UpdateRoutine(int record, int team)
+{
+    const int icon = Hud_GetRoutineIcon(team);
+    const int element = HsdUi_FindElement(HUDKEY_TEAM_ROUTINE_ICON + (uint32_t)record);
+    if (element >= 0 && icon != s_panels.routineIcon[record]) {
+        if (TextureRecord *look = Layout_GetPackTexture(icon)) HsdUi_SetElementTexture(element, look);
+        s_panels.routineIcon[record] = icon;
+    }
+    const int routine = MatchEntities_GetActiveRoutine(team);
+    const int was = s_panels.routine[record] != MATCHROUTINE_NONE, now = routine != MATCHROUTINE_NONE;
+    s_panels.routine[record] = routine;
+    if (was == now) return;
+    const int tween = HsdTween_CreateGrow(HUDKEY_TEAM_ROUTINE_CAPTION + (uint32_t)record,
+                                          HUDKEY_TEAM_ROUTINE_EDGE + (uint32_t)record,
+                                          HSD_TWEEN_X | (now ? 0 : HSD_TWEEN_REVERSE), kSlideMs, nullptr, nullptr);
+    HsdTween_Start(tween);
 }
 void TeamShow()
 {
@@ -225,6 +317,7 @@ void TeamUpdate()
     const float fall = kPowerFall * FrameTiming_GetTicksPerSecond();
     for (int r = 0; r < 2; r++) {
         const int team = swap ? 1 - r : r;
+        UpdateRoutine(r, team);
         // The shown power follows a rising power at once and falls slowly.
         const float power = PowerBar_GetPower(team);
         s_panels.power[team] = power >= s_panels.power[team] ? power : s_panels.power[team] - fall;
@@ -242,7 +335,9 @@ void TeamUpdate()
         MatchPlayer_FormatShortName(name, team, slot);
         HsdText_SetText(s_panels.focusName[r], name);
         SetNumber(s_panels.focusNumber[r], "%02d", MatchPlayer_GetShirtNumber(team, slot));
-        if (Condition_GetBookings(team, slot) > 0) HsdText_SetPaletteColour(s_panels.focusNumber[r], kColourBooked);
+        HsdText_SetPaletteColour(s_panels.focusNumber[r], Condition_GetBookings(team, slot) > 0
+                                                              ? kColourBooked
+                                                              : HsdText_GetColourNumber(s_panels.focusNumber[r]));
         SetFill(s_panels.staminaFill[r], s_panels.staminaLeft[r], s_panels.staminaTop[r], s_panels.staminaWidth[r],
                 (float)Condition_GetStaminaPercent(team, slot) / 100.0f * s_panels.staminaFade, r == 1);
     }
@@ -336,19 +431,268 @@ void IndicatorsUpdate()
 }
 void IndicatorsHide() { HsdUi_HideLayer(HUD_PLAY_INDICATOR_LAYER); }
 
+
+// ---- panel 5, shoot-out tally ---------------------------------------------------------------
+
+constexpr int kColourScored = 23, kColourMissed = 1, kColourNotTaken = 0;
+constexpr int kNotTakenAlpha = 75;
+
+void TallyCreate()
+{
+    HsdText_CreateWithText(HUDKEY_TALLY_HOME_NAME, Hud_GetTeamName(0, 1));
+    HsdText_CreateWithText(HUDKEY_TALLY_AWAY_NAME, Hud_GetTeamName(1, 1));
+    s_panels.tallyGoals[0] = HsdText_Create(HUDKEY_TALLY_HOME_GOALS);
+    s_panels.tallyGoals[1] = HsdText_Create(HUDKEY_TALLY_AWAY_GOALS);
+    for (int t = 0; t < 2; t++)
+        for (int c = 0; c < HUD_TALLY_COLUMNS; c++) {
+            s_panels.tallyMarker[t][c] = HsdUi_FindElement(HUDKEY_TALLY_MARKER + (uint32_t)(t * HUD_TALLY_COLUMNS + c));
+        }
+}
+void TallyShow()
+{
+    s_panels.tallyDecided = 0;
+    FadeLayer(HUD_PLAY_TALLY_LAYER, kFadeMs, nullptr);
+}
+void TallyUpdate()
+{
+    const int taken[2] = {Shootout_GetKicksTaken(0), Shootout_GetKicksTaken(1)};
+    const int flag = Shootout_GetStateFlag();
+    for (int t = 0; t < 2; t++) {
+        SetNumber(s_panels.tallyGoals[t], "%02d", Shootout_GetGoals(t));
+        for (int c = 0; c < HUD_TALLY_COLUMNS; c++) {
+            const int marker = s_panels.tallyMarker[t][c];
+            if (marker < 0) continue;
+            // The last column holds the latest sudden-death kick.
+            const int kick = c < HUD_TALLY_COLUMNS - 1 ? c : taken[t] - 1;
+            const int result = kick >= c && kick < taken[t]
+                                   ? (Shootout_IsKickScored(t, kick) ? HUD_TALLY_SCORED : HUD_TALLY_MISSED)
+                                   : HUD_TALLY_NOT_TAKEN;
+            switch (Hud_TallyMarker(t, c, result, taken, flag)) {
+            case HUD_TALLY_SCORED:
+                HsdUi_SetElementPaletteColour(marker, kColourScored);
+                HsdUi_SetElementAlpha(marker, 255);
+                break;
+            case HUD_TALLY_MISSED:
+                HsdUi_SetElementPaletteColour(marker, kColourMissed);
+                HsdUi_SetElementAlpha(marker, 255);
+                break;
+            default:
+                HsdUi_SetElementPaletteColour(marker, kColourNotTaken);
+                HsdUi_SetElementAlpha(marker, kNotTakenAlpha);
+                break;
+            }
+        }
+    }
+    if (Shootout_IsOver() && !s_panels.tallyDecided) {
+        s_panels.tallyDecided = 1;
+        FadeLayer(HUD_PLAY_TALLY_DECIDED_LAYER, kFadeMs, nullptr);
+        FadeLayer(HUD_PLAY_TALLY_DECIDED_TEXT_LAYER, kFadeMs, nullptr);
+    }
+}
+void TallyHide()
+{
+    for (int layer : {HUD_PLAY_TALLY_LAYER, HUD_PLAY_TALLY_DECIDED_LAYER, HUD_PLAY_TALLY_DECIDED_TEXT_LAYER}) {
+        HsdUi_StopTransitions(layer);
+        HsdUi_HideLayer(layer);
+    }
+}
+
+// ---- panel 6, substitution caption --------------------------------------------------------
+
+void SubCreate()
+{
+    s_panels.subName = HsdText_Create(HUDKEY_SUB_NAME);
+    s_panels.subNumber = HsdText_Create(HUDKEY_SUB_NUMBER);
+    s_panels.subArrow = HsdUi_FindElement(HUDKEY_SUB_ARROW);
+}
+void SubShow() { FadeLayer(HUD_PLAY_SUB_LAYER, kFadeMs, nullptr); }
+void SubUpdate()
+{
+    HudFeaturedPlayer on;
+    if (Presentation_IsSceneRunning() && Presentation_GetScene() == HUD_PSCENE_SUBSTITUTION && Hud_GetSubstitutionOn(&on)) {
+        HsdText_SetText(s_panels.subName, on.surname);
+        SetNumber(s_panels.subNumber, "%02d", on.number);
+        HsdUi_ShowElement(s_panels.subArrow);
+        return;
+    }
+    HsdUi_HideElement(s_panels.subArrow);
+}
+void SubHide() { HsdUi_HideLayer(HUD_PLAY_SUB_LAYER); }
+
+// ---- panel 7, featured player --------------------------------------------------------------
+
+constexpr float kFeaturedIconDrop = 25.0f;
+
+void FeaturedCreate()
+{
+    s_panels.featuredName = HsdText_Create(HUDKEY_FEATURED_NAME);
+    s_panels.featuredNumber = HsdText_Create(HUDKEY_FEATURED_NUMBER);
+    for (int i = 0; i < 2; i++) s_panels.featuredInjury[i] = HsdUi_FindElement(HUDKEY_FEATURED_INJURY + (uint32_t)i);
+}
+void FeaturedShow() { FadeLayer(HUD_PLAY_FEATURED_LAYER, kFadeMs, nullptr); }
+void FeaturedUpdate()
+{
+    HudFeaturedPlayer p;
+    Hud_GetFeaturedPlayer(&p);
+    HudPanels_SetFeatured(&p);
+}
+void FeaturedHide()
+{
+    HsdUi_HideLayer(HUD_PLAY_FEATURED_LAYER);
+    HsdUi_HideLayer(HUD_PLAY_FEATURED_ICON_LAYER);
+}
+
+// ---- panel 8, set-piece aiming ----------------------------------------------------------------
+
+void AimCreate()
+{
+    s_panels.aimFrame = HsdUi_FindElement(HUDKEY_AIM_FRAME);
+    s_panels.aimMarker = HsdUi_FindElement(HUDKEY_AIM_MARKER);
+    s_panels.aimShown = 0;
+}
+int AimTeamValid()
+{
+    const int team = SetPieceState_GetTeam();
+    return team == 0 || team == 1;
+}
+void AimOpen()
+{
+    s_panels.aimShown = 1;
+    HsdUi_SetLayerAlpha(HUD_PLAY_AIM_LAYER, 255);
+    HsdUi_ShowLayer(HUD_PLAY_AIM_LAYER);
+    HsdUi_SetElementAlpha(s_panels.aimFrame, 0);
+    HsdUi_SetElementAlpha(s_panels.aimMarker, 0);
+    const int grow = HsdTween_CreateGrow(HUDKEY_AIM_PANEL, HUDKEY_AIM_EDGE, HSD_TWEEN_X, kSlideMs, [](void *) {
+        // Not when the screen is going and its tweens are being ended.
+        if (!s_panels.built) return;
+        HsdTween_Start(HsdTween_CreateFade(HSD_TWEEN_ELEMENT, HUDKEY_AIM_FRAME, HSD_FADE_IN, kDetailMs, nullptr, nullptr));
+        HsdTween_Start(HsdTween_CreateFade(HSD_TWEEN_ELEMENT, HUDKEY_AIM_MARKER, HSD_FADE_IN, kDetailMs, nullptr, nullptr));
+    }, nullptr);
+    HsdTween_Start(grow);
+}
+void AimShow()
+{
+    if (AimTeamValid()) AimOpen();
+}
+void AimUpdate()
+{
+    if (!AimTeamValid()) return;
+    if (!s_panels.aimShown) AimOpen();
+    if (s_panels.aimFrame < 0 || s_panels.aimMarker < 0) return;
+    float ax, ay, l, r, t, b;
+    SetPieceState_GetAimPoint(&ax, &ay);
+    HsdUi_GetElementRect(s_panels.aimFrame, &l, &r, &t, &b);
+    float x, y;
+    Hud_AimMarkerPosition(ax, ay, l, r, t, b, HsdUi_GetElementWidth(s_panels.aimMarker),
+                          HsdUi_GetElementHeight(s_panels.aimMarker), &x, &y);
+    HsdUi_SetElementPosition(s_panels.aimMarker, x, y);
+}
+void AimHide()
+{
+    if (!s_panels.aimShown) return;
+    s_panels.aimShown = 0;
+    HsdTween_Start(HsdTween_CreateFade(HSD_TWEEN_ELEMENT, HUDKEY_AIM_FRAME, HSD_FADE_OUT, kDetailMs, nullptr, nullptr));
+    HsdTween_Start(HsdTween_CreateFade(HSD_TWEEN_ELEMENT, HUDKEY_AIM_MARKER, HSD_FADE_OUT, kDetailMs, nullptr, nullptr));
+    HsdTween_Start(HsdTween_CreateGrow(HUDKEY_AIM_PANEL, HUDKEY_AIM_EDGE, HSD_TWEEN_X | HSD_TWEEN_REVERSE, kSlideMs,
+                                       [](void *) { HsdUi_HideLayer(HUD_PLAY_AIM_LAYER); }, nullptr));
+}
+
+// ---- panel 9, statistics comparison -------------------------------------------------------------
+
+void StatsCreate()
+{
+    const HudCompareBarDesc d = {HUDKEY_STATS_LABEL,    HUDKEY_STATS_LEFT,      HUDKEY_STATS_RIGHT,
+                                 HUDKEY_STATS_BAR_LEFT, HUDKEY_STATS_BAR_RIGHT, HUD_PLAY_STATS_LAYER};
+    s_panels.statsBar = Hud_CompareBarCreate(&d);
+}
+void StatsDestroy()
+{
+    Hud_CompareBarFree(s_panels.statsBar);
+    s_panels.statsBar = -1;
+}
+void StatsShow()
+{
+    int a = 0, b = 0;
+    const int possession[2] = {Hud_GetPossession(0), Hud_GetPossession(1)};
+    const int corners[2] = {Hud_GetCorners(0), Hud_GetCorners(1)};
+    const int scene = Presentation_IsSceneRunning() ? Presentation_GetScene() : -1;
+    if (Hud_StatisticsChoice(scene, Hud_GetClock(HUD_CLOCK_MINUTES), possession, corners, &a, &b) == HUD_STATS_NONE)
+        return;
+    // The bar parts are cut from their full size each time.
+    for (uint32_t key : {HUDKEY_STATS_BAR_LEFT, HUDKEY_STATS_BAR_RIGHT}) {
+        float x, y, w, h;
+        const int part = HsdUi_FindElement(key);
+        if (part < 0 || !HsdUi_GetDefinitionRect(key, &x, &y, &w, &h)) continue;
+        HsdUi_SetElementPosition(part, x, y);
+        HsdUi_SetElementWidth(part, w);
+    }
+    Hud_CompareBarSet(s_panels.statsBar, Language_GetString("STR_NULL", LANGUAGE_FRONTEND), a, b);
+    Hud_CompareBarShow(s_panels.statsBar);
+}
+void StatsHide() { Hud_CompareBarHide(s_panels.statsBar); }
+
+// ---- panel 12, latest scores ---------------------------------------------------------------------
+
+constexpr float kTickerOut = 236.0f;
+constexpr int kTriggerSpent = 999;
+
+void TickerCreate()
+{
+    HsdText_CreateWithText(HUDKEY_TICKER_TITLE, Language_GetString("STR_LATEST_SCORES", LANGUAGE_FRONTEND));
+    HsdUi_SetLayerOffset(HUD_PLAY_TICKER_LAYER, kTickerOut, 0.0f);
+}
+void TickerUpdate()
+{
+    // The game has no other fixtures to report: a trigger minute once
+    // reached has run through an empty list and is spent; the ticker stays out.
+    const int minute = Hud_GetClock(HUD_CLOCK_MINUTES);
+    for (int &trigger : s_panels.triggers)
+        if (trigger != kTriggerSpent && minute >= trigger) trigger = kTriggerSpent;
+}
+void TickerHide() { HsdUi_HideLayer(HUD_PLAY_TICKER_LAYER); }
+
+// ---- panel 13, control-mode caption ----------------------------------------------------------------
+
+constexpr int kColourControl = 34;
+
+void ControlCreate()
+{
+    s_panels.controlText = HsdText_Create(HUDKEY_CONTROL_TEXT);
+    // The caption answers changes from here on.
+    s_panels.controlMode = CareerPlayer_GetFocusMode();
+    s_panels.controlShown = 0;
+    s_panels.controlUpdates = 0;
+}
+void ControlUpdate() { HudPanels_UpdateControlMode(CareerPlayer_GetFocusMode()); }
+void ControlHide()
+{
+    HsdUi_StopTransitions(HUD_PLAY_CONTROL_LAYER);
+    HsdUi_HideLayer(HUD_PLAY_CONTROL_LAYER);
+    s_panels.controlShown = 0;
+}
+
 struct PanelEntry {
     void (*create)();
     void (*show)();
     void (*hide)();
     void (*update)();
+    void (*destroy)();
 };
 const PanelEntry kPanels[HUD_PANELS] = {
-    {ScoreCreate, ScoreShow, ScoreHide, ScoreUpdate},
-    {TeamCreate, TeamShow, TeamHide, TeamUpdate},
-    {nullptr, nullptr, nullptr, nullptr},
-    {RadarCreate, RadarShow, RadarHide, RadarUpdate},
-    {IndicatorsCreate, IndicatorsShow, IndicatorsHide, IndicatorsUpdate},
-    {}, {}, {}, {}, {}, {}, {}, {}, {},
+    {ScoreCreate, ScoreShow, ScoreHide, ScoreUpdate, nullptr},
+    {TeamCreate, TeamShow, TeamHide, TeamUpdate, nullptr},
+    {},
+    {RadarCreate, RadarShow, RadarHide, RadarUpdate, nullptr},
+    {IndicatorsCreate, IndicatorsShow, IndicatorsHide, IndicatorsUpdate, nullptr},
+    {TallyCreate, TallyShow, TallyHide, TallyUpdate, nullptr},
+    {SubCreate, SubShow, SubHide, SubUpdate, nullptr},
+    {FeaturedCreate, FeaturedShow, FeaturedHide, FeaturedUpdate, nullptr},
+    {AimCreate, AimShow, AimHide, AimUpdate, nullptr},
+    {StatsCreate, StatsShow, StatsHide, nullptr, StatsDestroy},
+    {},
+    {},
+    {TickerCreate, nullptr, TickerHide, TickerUpdate, nullptr},
+    {ControlCreate, nullptr, ControlHide, ControlUpdate, nullptr},
 };
 
 } // namespace
@@ -378,8 +722,7 @@ uint32_t Hud_GetPanelMask()
 {
     const HudDisplayOptions o = {GameSettings_GetOptionAt8(), GameSettings_GetOptionAt12(),
                                  GameSettings_GetOptionAt16(), GameSettings_GetOptionAt24()};
-    // The career-player mode is not part of this game.
-    return Hud_PanelMask(Hud_GetState1Variant(), 0, &o);
+    return Hud_PanelMask(Hud_GetState1Variant(), CareerPlayer_IsOnPitch(), &o);
 }
 
 uint32_t Hud_GetShownPanels() { return s_panels.shown; }
@@ -400,15 +743,19 @@ void HudPanels_Destroy(void (*onDone)())
         if ((s_panels.shown >> n & 1) && kPanels[n].hide) kPanels[n].hide();
     s_panels.shown = 0;
     s_panels.built = 0;
+    for (const PanelEntry &p : kPanels)
+        if (p.destroy) p.destroy();
     HsdTween_KillAll();
     HsdUi_ResetTransitions();
     if (onDone) onDone();
 }
 
-void HudPanels_Update()
+void HudPanels_Update() { HudPanels_SwitchTo(Hud_GetPanelMask()); }
+
+void HudPanels_SwitchTo(uint32_t mask)
 {
     if (!s_panels.built) return;
-    const uint32_t old = s_panels.shown, mask = Hud_GetPanelMask();
+    const uint32_t old = s_panels.shown;
     for (int n = 0; n < HUD_PANELS; n++) {
         const uint32_t bit = 1u << n;
         if ((mask & bit) && !(old & bit) && kPanels[n].show) kPanels[n].show();
@@ -532,13 +879,27 @@ void Hud_DrawPlayerLabels()
     }
 }
 
+int Hud_LandingMarkerShows(const HudLandingSituation *s)
+{
+    return s->hasBounce && s->ballHeight > kMarkerMinBallHeight && !s->bouncedSinceKick && !s->kickFlagged &&
+           !s->keeperHolding && s->scene != kSceneNoMarker && !s->setPiece;
+}
+
 void Hud_RenderLandingMarker()
 {
     if (!(s_panels.shown & 1u << HUD_PANEL_LANDING)) return;
     const BallState *ball = MatchEntities_GetBall();
-    if (!ball || !BallPath_HasBounce() || ball->position.y <= kMarkerMinBallHeight || Ball_HasBouncedSinceKick(ball) ||
-        (Presentation_IsSceneRunning() && Presentation_GetScene() == kSceneNoMarker) || SetPieceState_IsInProgress())
-        return;
+    if (!ball) return;
+    const KickRecord *kick = MatchEntities_GetKickRecord(0);
+    HudLandingSituation situation;
+    situation.hasBounce = BallPath_HasBounce();
+    situation.ballHeight = ball->position.y;
+    situation.bouncedSinceKick = Ball_HasBouncedSinceKick(ball);
+    situation.kickFlagged = kick && kick->kickFlag;
+    situation.keeperHolding = MatchEntities_IsKeeperHolding();
+    situation.scene = Presentation_IsSceneRunning() ? Presentation_GetScene() : -1;
+    situation.setPiece = SetPieceState_IsInProgress();
+    if (!Hud_LandingMarkerShows(&situation)) return;
     TextureRecord *texture = Layout_GetPackTexture(kLandingMarkerTexture);
     if (!texture) return;
     int hasBounce = 0;
@@ -560,3 +921,80 @@ void Hud_RenderLandingMarker()
     Texture_Set(texture, 0);
     Blitter3D_DrawQuads(&q, 1);
 }
+
+// ---- panels 7, 8, 9, 13 -----------------------------------------------------------------------
+
+void HudPanels_SetFeatured(const HudFeaturedPlayer *p)
+{
+    const int shown = p->surname[0] != '\0' && p->number > 0;
+    if (!shown) {
+        HsdText_SetText(s_panels.featuredName, "");
+        HsdText_SetText(s_panels.featuredNumber, "");
+        for (int e : s_panels.featuredInjury) HsdUi_HideElement(e);
+        HsdUi_HideLayer(HUD_PLAY_FEATURED_ICON_LAYER);
+        return;
+    }
+    HsdText_SetText(s_panels.featuredName, p->surname);
+    SetNumber(s_panels.featuredNumber, "%02d", p->number);
+    if (p->booked) {
+        HsdText_SetPaletteColour(s_panels.featuredNumber, kColourBooked);
+        HsdUi_ResetLayerOffset(HUD_PLAY_FEATURED_ICON_LAYER);
+    } else {
+        // No card: the icons move up into its row's place below.
+        HsdText_SetPaletteColour(s_panels.featuredNumber, HsdText_GetColourNumber(s_panels.featuredNumber));
+        HsdUi_SetLayerOffset(HUD_PLAY_FEATURED_ICON_LAYER, 0.0f, kFeaturedIconDrop);
+    }
+    HsdUi_ShowLayer(HUD_PLAY_FEATURED_ICON_LAYER);
+    for (int e : s_panels.featuredInjury) {
+        if (p->injured) HsdUi_ShowElement(e);
+        else HsdUi_HideElement(e);
+    }
+}
+
+void Hud_AimMarkerPosition(float ax, float ay, float left, float right, float top, float bottom, float markerWidth,
+                           float markerHeight, float *outX, float *outY)
+{
+    *outX = left + ax * (right - left) - markerWidth * 0.5f;
+    *outY = top + ay * (bottom - top) - markerHeight * 0.5f;
+}
+
+int Hud_StatisticsChoice(int scene, int minute, const int possession[2], const int corners[2], int *outA, int *outB)
+{
+    if ((scene == HUD_PSCENE_STATS_A || scene == HUD_PSCENE_STATS_B) && minute > kStatsFromMinute) {
+        *outA = possession[0];
+        *outB = possession[1];
+        return HUD_STATS_POSSESSION;
+    }
+    if (scene == HUD_PSCENE_CORNERS && corners[0] + corners[1] >= kStatsMinCorners) {
+        *outA = corners[0];
+        *outB = corners[1];
+        return HUD_STATS_CORNERS;
+    }
+    return HUD_STATS_NONE;
+}
+
+void HudPanels_UpdateControlMode(int focusMode)
+{
+    if (focusMode != s_panels.controlMode) {
+        s_panels.controlMode = focusMode;
+        char text[64];
+        std::snprintf(text, sizeof text, "%s",
+                      Language_GetString(focusMode == 0 ? "STR_TEAM" : "STR_PLAYER", LANGUAGE_FRONTEND));
+        Util_ToUpperLatin1(text);
+        HsdText_SetText(s_panels.controlText, text);
+        HsdText_SetPaletteColour(s_panels.controlText, kColourControl);
+        HsdUi_SetElementPaletteColour(HsdUi_FindElement(HUDKEY_CONTROL_FRAME), kColourControl);
+        s_panels.controlUpdates = 0;
+        s_panels.controlShown = 1;
+        HsdUi_StopTransitions(HUD_PLAY_CONTROL_LAYER);
+        Hud_FadeLayer(HUD_PLAY_CONTROL_LAYER, 0, 255, kFadeMs, nullptr);
+        return;
+    }
+    if (!s_panels.controlShown) return;
+    if (++s_panels.controlUpdates >= kControlUpdates) {
+        s_panels.controlShown = 0;
+        Hud_FadeLayer(HUD_PLAY_CONTROL_LAYER, 255, 0, kFadeMs, [](void *) { HsdUi_HideLayer(HUD_PLAY_CONTROL_LAYER); });
+    }
+}
+
+int HudPanels_IsControlCaptionUp() { return s_panels.controlShown; }

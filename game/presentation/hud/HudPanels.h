@@ -41,6 +41,9 @@ uint32_t Hud_GetShownPanels();
 void HudPanels_Create();
 void HudPanels_Destroy(void (*onDone)());
 void HudPanels_Update();
+// Switches the panels to `mask`: a newly set panel is shown, a cleared one
+// hidden, and every panel in the mask updated, all in panel order.
+void HudPanels_SwitchTo(uint32_t mask);
 
 // At the match build: panel 12's four trigger minutes (14, 29, 59, 74, each
 // plus 0..5 at random).
@@ -86,5 +89,43 @@ enum HudTallyMarker { HUD_TALLY_NOT_TAKEN = 0, HUD_TALLY_SCORED = 1, HUD_TALLY_M
 // state flag is set), else for the team that has taken fewer.
 int Hud_TallyMarker(int team, int column, int result, const int kicksTaken[2], int stateFlag);
 
+// Panel 7: fills the featured-player caption from a record: nothing without
+// a surname or with a number of 0 or less; a booked man's number in colour
+// 37, otherwise the icon layer 25 pixels lower; the injury icons only for an
+// injured man.
+struct HudFeaturedPlayer;
+void HudPanels_SetFeatured(const HudFeaturedPlayer *p);
+
+// Panel 8: the aiming marker's top-left for an aim point (0..1 each) in the
+// frame's rectangle, centred on the point.
+void Hud_AimMarkerPosition(float ax, float ay, float left, float right, float top, float bottom, float markerWidth,
+                           float markerHeight, float *outX, float *outY);
+
+// Panel 9: which comparison a presentation scene shows (scenes 3 and 17
+// after minute 10 the possession, scene 4 the corners once there are two),
+// with its two values.
+enum HudStatsChoice { HUD_STATS_NONE = 0, HUD_STATS_POSSESSION = 1, HUD_STATS_CORNERS = 2 };
+enum { HUD_PSCENE_STATS_A = 3, HUD_PSCENE_CORNERS = 4, HUD_PSCENE_STATS_B = 17 };
+int Hud_StatisticsChoice(int scene, int minute, const int possession[2], const int corners[2], int *outA, int *outB);
+
+// Panel 13: a change of the career player's focus mode shows "TEAM" (0) or
+// "PLAYER" (1) and fades it in; 150 updates later it fades out.
+void HudPanels_UpdateControlMode(int focusMode);
+int HudPanels_IsControlCaptionUp();
+
+// Panel 11's conditions: the predicted path bounces, the ball is above
+// 1 m, it has not bounced since the kick, the kick was not flagged, no
+// keeper holds it, the presentation's scene 18 is not running and no set
+// piece is in progress.
+struct HudLandingSituation {
+    int hasBounce;
+    float ballHeight;
+    int bouncedSinceKick;
+    int kickFlagged;
+    int keeperHolding;
+    int scene; // the presentation scene running, -1 none
+    int setPiece;
+};
+int Hud_LandingMarkerShows(const HudLandingSituation *s);
 // Panel 11: the ball's landing marker on the pitch (from the opaque pass).
 void Hud_RenderLandingMarker();

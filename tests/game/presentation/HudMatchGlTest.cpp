@@ -4,6 +4,7 @@
 // radar are drawn where the scene puts them; with the default settings none
 // of them is.
 #include "game/data/GameSettings.h"
+<<<<<<< HEAD
 #include "Core/text/Language.h"
 #include "game/common/Util.h"
 #include "game/data/MatchInfo.h"
@@ -11,6 +12,9 @@
 #include "game/match/Ball.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
+=======
+#include "game/control/Selection.h"
+>>>>>>> id
 #include "game/match/MatchPhase.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/CutsceneDirector.h"
@@ -168,6 +172,7 @@ TEST(HudMatchGlTest, AGoalReplayShowsTheLetterboxAndTheGoalTime)
     EXPECT_GT(bottom, total * 9 / 10);
 }
 
+<<<<<<< HEAD
 
 // A scripted goal, then half time: the HUD turns to its result screen over
 // the interval, and its scorers page lists the scorer in black where the
@@ -237,6 +242,82 @@ TEST(HudMatchGlTest, TheResultPageListsTheScorers)
         return n;
     };
     EXPECT_GT(darkIn(96, 130, 220, 144), 10);
+=======
+// With a human on port 0, his controlled man's initials are printed over
+// his head in the port's indicator colour, the HUD's panels shown or not.
+TEST(HudMatchGlTest, TheControlledMansInitialsShowInThePortsColour)
+{
+    std::vector<uint32_t> picture;
+    uint32_t width = 0, height = 0;
+    HudPlayerIndicator indicator{};
+    uint32_t colour = 0;
+    int onScreenFrames = 0;
+    std::string error;
+    GlMatchRunOptions o;
+    o.maxFrames = 400;
+    o.numPlayers = 1;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        if (!after || !picture.empty()) return;
+        const HudPlayerIndicator *ind = Hud_GetPlayerIndicator(0);
+        // A man well inside the picture, so the label is not clamped.
+        if (!ind || ind->edge != HUD_EDGE_ON_SCREEN || ind->x < 80 || ind->x > 560 || ind->y < 80 || ind->y > 400) return;
+        if (++onScreenFrames < 30) return;
+        indicator = *ind;
+        colour = Selection_GetPortColour(0);
+        picture = GlFixture_ReadBackBuffer();
+        width = GlFixture_Width();
+        height = GlFixture_Height();
+    }, &error);
+    ASSERT_EQ(r.started, 1) << error;
+    ASSERT_FALSE(picture.empty()) << "port 0's man never stood well inside the picture";
+    float lx, ly;
+    Hud_LabelPosition(&indicator, &lx, &ly);
+    EXPECT_FLOAT_EQ(ly, indicator.y - 15.0f);
+    // The label is the port's colour laid over the pitch at most at the
+    // colour's alpha (the glyphs' edges thin it): pixels that lie between
+    // the pitch and the port's colour, no further than that alpha, round the
+    // label's place (the text is a few pixels high, centred on lx; the
+    // projection's space is 640 x 480). Grey pitch lines and the black
+    // shadow lie off that path.
+    auto at = [&](float x, float y) {
+        const int px = (int)(x * (float)width / 640.0f), py = (int)(y * (float)height / 480.0f);
+        return picture[(size_t)(py < 0 ? 0 : py) * width + (size_t)(px < 0 ? 0 : px)];
+    };
+    const uint32_t pitch = at(lx, ly - 20.0f);
+    const float alpha = (float)(colour >> 24) / 255.0f;
+    float dir[3], len2 = 0.0f;
+    for (int k = 0; k < 3; k++) {
+        dir[k] = (float)(colour >> (16 - 8 * k) & 255) - (float)(pitch >> (16 - 8 * k) & 255);
+        len2 += dir[k] * dir[k];
+    }
+    ASSERT_GT(len2, 60.0f * 60.0f) << "the port's colour is the pitch's";
+    auto near = [&](uint32_t c) {
+        float d[3], t = 0.0f;
+        for (int k = 0; k < 3; k++) {
+            d[k] = (float)(c >> (16 - 8 * k) & 255) - (float)(pitch >> (16 - 8 * k) & 255);
+            t += d[k] * dir[k];
+        }
+        t /= len2;
+        if (t < 0.12f || t > alpha + 0.08f) return false;
+        float off = 0.0f;
+        for (int k = 0; k < 3; k++) off += (d[k] - t * dir[k]) * (d[k] - t * dir[k]);
+        return off < 14.0f * 14.0f;
+    };
+    auto count = [&](float cx, float cy) {
+        int n = 0;
+        const int x0 = (int)((cx - 24.0f) * (float)width / 640.0f), x1 = (int)((cx + 24.0f) * (float)width / 640.0f);
+        const int y0 = (int)((cy - 6.0f) * (float)height / 480.0f), y1 = (int)((cy + 16.0f) * (float)height / 480.0f);
+        for (int y = y0 < 0 ? 0 : y0; y < y1 && y < (int)height; y++)
+            for (int x = x0 < 0 ? 0 : x0; x < x1 && x < (int)width; x++)
+                n += near(picture[(size_t)y * width + (size_t)x]);
+        return n;
+    };
+    const int atLabel = count(lx, ly);
+    EXPECT_GE(atLabel, 12) << "no initials in the port's colour at (" << lx << ", " << ly << ")";
+    // Not a colour the picture has anyway: far less of it beside the label.
+    EXPECT_GT(atLabel, 2 * count(lx + 70.0f, ly));
+    EXPECT_GT(atLabel, 2 * count(lx - 70.0f, ly));
+>>>>>>> id
 }
 
 } // namespace

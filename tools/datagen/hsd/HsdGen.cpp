@@ -206,6 +206,64 @@ void PlayScene(HsdWriterPayload &p)
                                         HUD_PLAY_INDICATOR_LAYER, kHudWhite, 2));
         p.texts.push_back(HudText(HUDKEY_INDICATOR_NUMBER + port, 300, 240, kCentre, HUD_PLAY_INDICATOR_LAYER));
     }
+    // The score bar in extra time: its own frame, names and mark, and the
+    // stoppage tab on the extra-time layers.
+    p.elements.push_back(HudBox(HUDKEY_SCORE_ET_FRAME, 20, 20, 200, 24, HUD_PLAY_SCORE_MAIN_ET_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_SCORE_ET_HOME_NAME, 34, 24, kLeft, HUD_PLAY_SCORE_MAIN_ET_LAYER));
+    p.texts.push_back(HudText(HUDKEY_SCORE_ET_AWAY_NAME, 149, 24, kLeft, HUD_PLAY_SCORE_MAIN_ET_LAYER));
+    p.elements.push_back(HudBox(HUDKEY_SCORE_ET_SEPARATOR, 20, 20, 6, 24, HUD_PLAY_SCORE_MAIN_ET_LAYER, kHudWhite));
+    p.elements.push_back(HudBox(HUDKEY_STOPPAGE_ET_TAB, 95, 46, 60, 20, HUD_PLAY_STOPPAGE_ET_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_STOPPAGE_ET_TEXT, 101, 49, kLeft, HUD_PLAY_STOPPAGE_DETAIL_ET_LAYER));
+    // Two-legged tie: the aggregate scores under the bar.
+    p.elements.push_back(HudBox(HUDKEY_AGGREGATE_FRAME, 20, 68, 64, 18, HUD_PLAY_AGGREGATE_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_AGGREGATE_HOME, 26, 70, kLeft, HUD_PLAY_AGGREGATE_DETAIL_LAYER));
+    p.texts.push_back(HudText(HUDKEY_AGGREGATE_AWAY, 56, 70, kLeft, HUD_PLAY_AGGREGATE_DETAIL_LAYER));
+    // Team information's routine: caption over the panel, grown from its edge, and the icon.
+    for (int t = 0; t < 2; t++) {
+        const int x = t == 0 ? 20 : 440, layer = HUD_PLAY_TEAM_LAYER + t;
+        const int edge = t == 0 ? x : x + 180;
+        p.elements.push_back(HudBox(HUDKEY_TEAM_ROUTINE_CAPTION + (uint32_t)t, x, 410, 180, 18, layer, kHudPanel, 0));
+        p.elements.push_back(HudBox(HUDKEY_TEAM_ROUTINE_EDGE + (uint32_t)t, edge, 410, 1, 18, layer, kHudPanel, 0));
+        p.elements.push_back(HudBox(HUDKEY_TEAM_ROUTINE_ICON + (uint32_t)t, x + 158, 432, 16, 16, layer, kHudWhite, 2));
+    }
+    // Shoot-out tally: a row per team, six markers each.
+    p.elements.push_back(HudBox(HUDKEY_TALLY_FRAME, 200, 60, 240, 50, HUD_PLAY_TALLY_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_TALLY_HOME_NAME, 206, 64, kLeft, HUD_PLAY_TALLY_LAYER));
+    p.texts.push_back(HudText(HUDKEY_TALLY_AWAY_NAME, 206, 86, kLeft, HUD_PLAY_TALLY_LAYER));
+    p.texts.push_back(HudText(HUDKEY_TALLY_HOME_GOALS, 412, 64, kLeft, HUD_PLAY_TALLY_LAYER));
+    p.texts.push_back(HudText(HUDKEY_TALLY_AWAY_GOALS, 412, 86, kLeft, HUD_PLAY_TALLY_LAYER));
+    for (uint32_t t = 0; t < 2; t++)
+        for (uint32_t c = 0; c < 6; c++)
+            p.elements.push_back(HudBox(HUDKEY_TALLY_MARKER + t * 6 + c, 290 + 18 * (int)c, 66 + 22 * (int)t, 12, 12,
+                                        HUD_PLAY_TALLY_LAYER, kHudWhite, 2));
+    p.elements.push_back(HudBox(HUDKEY_TALLY_DECIDED, 200, 112, 240, 18, HUD_PLAY_TALLY_DECIDED_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_TALLY_DECIDED_TEXT, 320, 114, kCentre, HUD_PLAY_TALLY_DECIDED_TEXT_LAYER));
+    // Substitution caption and featured player, low on the left.
+    p.elements.push_back(HudBox(HUDKEY_SUB_FRAME, 20, 380, 220, 24, HUD_PLAY_SUB_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_SUB_NUMBER, 44, 384, kLeft, HUD_PLAY_SUB_LAYER));
+    p.texts.push_back(HudText(HUDKEY_SUB_NAME, 72, 384, kLeft, HUD_PLAY_SUB_LAYER));
+    p.elements.push_back(HudBox(HUDKEY_SUB_ARROW, 24, 386, 14, 12, HUD_PLAY_SUB_LAYER, kHudWhite, 2));
+    p.elements.push_back(HudBox(HUDKEY_FEATURED_FRAME, 20, 406, 220, 24, HUD_PLAY_FEATURED_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_FEATURED_NUMBER, 26, 410, kLeft, HUD_PLAY_FEATURED_LAYER));
+    p.texts.push_back(HudText(HUDKEY_FEATURED_NAME, 54, 410, kLeft, HUD_PLAY_FEATURED_LAYER));
+    for (uint32_t i = 0; i < 2; i++)
+        p.elements.push_back(HudBox(HUDKEY_FEATURED_INJURY + i, 244 + 14 * (int)i, 386, 12, 12,
+                                    HUD_PLAY_FEATURED_ICON_LAYER, kHudWhite, 2));
+    // Set-piece aiming: a panel grown from its left edge, frame and marker.
+    p.elements.push_back(HudBox(HUDKEY_AIM_PANEL, 540, 200, 84, 84, HUD_PLAY_AIM_LAYER, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_AIM_EDGE, 540, 200, 1, 84, HUD_PLAY_AIM_LAYER, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_AIM_FRAME, 546, 206, 72, 72, HUD_PLAY_AIM_LAYER, kHudBlack, 1));
+    p.elements.push_back(HudBox(HUDKEY_AIM_MARKER, 578, 238, 8, 8, HUD_PLAY_AIM_LAYER, kHudWhite, 2));
+    // Statistics comparison bar.
+    p.texts.push_back(HudText(HUDKEY_STATS_LABEL, 320, 400, kCentre, HUD_PLAY_STATS_LAYER));
+    p.texts.push_back(HudText(HUDKEY_STATS_LEFT, 150, 414, kLeft, HUD_PLAY_STATS_LAYER));
+    p.texts.push_back(HudText(HUDKEY_STATS_RIGHT, 474, 414, kLeft, HUD_PLAY_STATS_LAYER));
+    p.elements.push_back(HudBox(HUDKEY_STATS_BAR_LEFT, 190, 416, 130, 8, HUD_PLAY_STATS_LAYER, kHudWhite));
+    p.elements.push_back(HudBox(HUDKEY_STATS_BAR_RIGHT, 320, 416, 130, 8, HUD_PLAY_STATS_LAYER, kHudPanel));
+    // Latest-scores ticker title, and the control-mode caption.
+    p.texts.push_back(HudText(HUDKEY_TICKER_TITLE, 404, 20, kLeft, HUD_PLAY_TICKER_LAYER));
+    p.elements.push_back(HudBox(HUDKEY_CONTROL_FRAME, 260, 60, 120, 22, HUD_PLAY_CONTROL_LAYER, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_CONTROL_TEXT, 320, 64, kCentre, HUD_PLAY_CONTROL_LAYER));
 }
 
 void CutsceneScene(HsdWriterPayload &p)
@@ -351,6 +409,25 @@ bool CheckHudKeys()
         {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_RADAR_FRAME, 24},
         {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_INDICATOR_ARROW, 16},
         {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_INDICATOR_NUMBER, 4},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_SCORE_ET_FRAME, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_SCORE_ET_HOME_NAME, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_SCORE_ET_SEPARATOR, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_STOPPAGE_ET_TEXT, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_AGGREGATE_FRAME, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_AGGREGATE_HOME, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_TEAM_ROUTINE_CAPTION, 6},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_TALLY_FRAME, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_TALLY_HOME_NAME, 4},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_TALLY_MARKER, 12},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_SUB_ARROW, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_SUB_NAME, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_FEATURED_NAME, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_FEATURED_INJURY, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_AIM_PANEL, 4},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_STATS_LABEL, 3},
+        {HUD_SCENE_PLAY, HSD_LIST_ELEMENTS, HUDKEY_STATS_BAR_LEFT, 2},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_TICKER_TITLE, 1},
+        {HUD_SCENE_PLAY, HSD_LIST_TEXTS, HUDKEY_CONTROL_TEXT, 1},
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_TITLE_HOME, 5},
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_SHEET_NAME, 16},
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_SHEET_NUMBER, 16},

@@ -324,4 +324,70 @@ TEST(HudLifecycleTest, UninitialisedDoesNothing)
     EXPECT_FLOAT_EQ(y, 460.0f);
 }
 
+// The statistics comparison: possession in scenes 3 and 17 after minute 10,
+// corners in scene 4 once there have been two.
+TEST(HudPanelsTest, StatisticsBarConditions)
+{
+    struct Case {
+        int scene, minute, corners[2], choice, a, b;
+    };
+    const int possession[2] = {58, 42};
+    const Case cases[] = {
+        {3, 11, {0, 0}, HUD_STATS_POSSESSION, 58, 42},
+        {17, 80, {0, 0}, HUD_STATS_POSSESSION, 58, 42},
+        {3, 10, {5, 5}, HUD_STATS_NONE, 0, 0},
+        {17, 2, {0, 0}, HUD_STATS_NONE, 0, 0},
+        {4, 30, {1, 1}, HUD_STATS_CORNERS, 1, 1},
+        {4, 1, {0, 2}, HUD_STATS_CORNERS, 0, 2},
+        {4, 30, {1, 0}, HUD_STATS_NONE, 0, 0},
+        {5, 60, {4, 4}, HUD_STATS_NONE, 0, 0},
+        {-1, 60, {4, 4}, HUD_STATS_NONE, 0, 0},
+    };
+    for (const Case &c : cases) {
+        int a = 0, b = 0;
+        EXPECT_EQ(Hud_StatisticsChoice(c.scene, c.minute, possession, c.corners, &a, &b), c.choice)
+            << "scene " << c.scene << " minute " << c.minute;
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+    }
+}
+
+TEST(HudFactsTest, RoutineIconBySlot)
+{
+    // Slots -1 to 4.
+    const int icons[] = {HUD_ROUTINE_ICON_NONE,  HUD_ROUTINE_ICON_NONE,  HUD_ROUTINE_ICON_SLOT1,
+                         HUD_ROUTINE_ICON_SLOT2, HUD_ROUTINE_ICON_SLOT3, HUD_ROUTINE_ICON_NONE};
+    for (int slot = -1; slot <= 4; slot++) EXPECT_EQ(Hud_RoutineIconOfSlot(slot), icons[slot + 1]) << slot;
+    EXPECT_EQ(Hud_RoutineIconOfSlot(1), 181);
+    EXPECT_EQ(Hud_RoutineIconOfSlot(2), 184);
+    EXPECT_EQ(Hud_RoutineIconOfSlot(3), 182);
+}
+
+TEST(HudPanelsTest, LandingMarkerConditions)
+{
+    const HudLandingSituation flying = {1, 2.5f, 0, 0, 0, -1, 0};
+    struct Case {
+        const char *name;
+        void (*edit)(HudLandingSituation &);
+        int shows;
+    };
+    const Case cases[] = {
+        {"a ball in flight", [](HudLandingSituation &) {}, 1},
+        {"no bounce ahead", [](HudLandingSituation &s) { s.hasBounce = 0; }, 0},
+        {"at 1 m", [](HudLandingSituation &s) { s.ballHeight = 1.0f; }, 0},
+        {"just above 1 m", [](HudLandingSituation &s) { s.ballHeight = 1.01f; }, 1},
+        {"bounced since the kick", [](HudLandingSituation &s) { s.bouncedSinceKick = 1; }, 0},
+        {"a flagged kick", [](HudLandingSituation &s) { s.kickFlagged = 1; }, 0},
+        {"the keeper holds it", [](HudLandingSituation &s) { s.keeperHolding = 1; }, 0},
+        {"scene 18", [](HudLandingSituation &s) { s.scene = 18; }, 0},
+        {"another scene", [](HudLandingSituation &s) { s.scene = 17; }, 1},
+        {"a set piece", [](HudLandingSituation &s) { s.setPiece = 1; }, 0},
+    };
+    for (const Case &c : cases) {
+        HudLandingSituation s = flying;
+        c.edit(s);
+        EXPECT_EQ(Hud_LandingMarkerShows(&s), c.shows) << c.name;
+    }
+}
+
 } // namespace
