@@ -4,7 +4,6 @@
 // radar are drawn where the scene puts them; with the default settings none
 // of them is.
 #include "game/data/GameSettings.h"
-<<<<<<< HEAD
 #include "Core/text/Language.h"
 #include "game/common/Util.h"
 #include "game/data/MatchInfo.h"
@@ -12,9 +11,7 @@
 #include "game/match/Ball.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
-=======
 #include "game/control/Selection.h"
->>>>>>> id
 #include "game/match/MatchPhase.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/CutsceneDirector.h"
@@ -172,7 +169,6 @@ TEST(HudMatchGlTest, AGoalReplayShowsTheLetterboxAndTheGoalTime)
     EXPECT_GT(bottom, total * 9 / 10);
 }
 
-<<<<<<< HEAD
 
 // A scripted goal, then half time: the HUD turns to its result screen over
 // the interval, and its scorers page lists the scorer in black where the
@@ -242,7 +238,8 @@ TEST(HudMatchGlTest, TheResultPageListsTheScorers)
         return n;
     };
     EXPECT_GT(darkIn(96, 130, 220, 144), 10);
-=======
+}
+
 // With a human on port 0, his controlled man's initials are printed over
 // his head in the port's indicator colour, the HUD's panels shown or not.
 TEST(HudMatchGlTest, TheControlledMansInitialsShowInThePortsColour)
@@ -317,7 +314,6 @@ TEST(HudMatchGlTest, TheControlledMansInitialsShowInThePortsColour)
     // Not a colour the picture has anyway: far less of it beside the label.
     EXPECT_GT(atLabel, 2 * count(lx + 70.0f, ly));
     EXPECT_GT(atLabel, 2 * count(lx - 70.0f, ly));
->>>>>>> id
 }
 
 } // namespace
