@@ -205,16 +205,16 @@ void Hud_CompareBarSet(int bar, const char *label, int a, int b)
     CompareBar &c = s_bars[bar];
     HsdText_SetText(c.label, label);
     HsdText_SetPaletteColour(a >= b ? c.left : c.right, kLeaderColour);
+    // The bar parts are cut from their defined size, so setting a bar again
+    // does not shrink it further.
     const float ratio = Hud_CompareBarRatio(a, b);
-    for (int part : {c.barLeft, c.barRight}) {
-        if (part < 0) continue;
-        const float width = HsdUi_GetElementWidth(part);
-        HsdUi_SetElementWidth(part, ratio * width);
-        if (b > a) {
-            float x, y;
-            HsdUi_GetElementPosition(part, &x, &y);
-            HsdUi_SetElementPosition(part, x + (1.0f - ratio) * width, y);
-        }
+    const int parts[2] = {c.barLeft, c.barRight};
+    const uint32_t keys[2] = {c.desc.barLeft, c.desc.barRight};
+    for (int i = 0; i < 2; i++) {
+        float x, y, width, height;
+        if (parts[i] < 0 || !HsdUi_GetDefinitionRect(keys[i], &x, &y, &width, &height)) continue;
+        HsdUi_SetElementWidth(parts[i], ratio * width);
+        HsdUi_SetElementPosition(parts[i], b > a ? x + (1.0f - ratio) * width : x, y);
     }
     char number[8];
     std::snprintf(number, sizeof number, "%02d", a);

@@ -618,14 +618,6 @@ void StatsShow()
     const int scene = Presentation_IsSceneRunning() ? Presentation_GetScene() : -1;
     if (Hud_StatisticsChoice(scene, Hud_GetClock(HUD_CLOCK_MINUTES), possession, corners, &a, &b) == HUD_STATS_NONE)
         return;
-    // The bar parts are cut from their full size each time.
-    for (uint32_t key : {HUDKEY_STATS_BAR_LEFT, HUDKEY_STATS_BAR_RIGHT}) {
-        float x, y, w, h;
-        const int part = HsdUi_FindElement(key);
-        if (part < 0 || !HsdUi_GetDefinitionRect(key, &x, &y, &w, &h)) continue;
-        HsdUi_SetElementPosition(part, x, y);
-        HsdUi_SetElementWidth(part, w);
-    }
     Hud_CompareBarSet(s_panels.statsBar, Language_GetString("STR_NULL", LANGUAGE_FRONTEND), a, b);
     Hud_CompareBarShow(s_panels.statsBar);
 }

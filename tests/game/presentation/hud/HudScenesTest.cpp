@@ -160,6 +160,13 @@ TEST_F(HudScenesTest, ComparisonBarsSplitByTheLargerSide)
     HsdUi_GetElementRect(left, &l, &r, &t, &b);
     EXPECT_FLOAT_EQ(r - l, w * 0.5f);
     EXPECT_FLOAT_EQ(l, l0);
+    // Set again: cut from the defined size, not from the last cut.
+    Hud_CompareBarSet(bar, "", 3, 1);
+    Hud_CompareBarSet(bar, "", 3, 1);
+    HsdUi_GetElementRect(left, &l, &r, &t, &b);
+    EXPECT_FLOAT_EQ(r - l, w * 0.75f);
+    EXPECT_FLOAT_EQ(l, l0);
+    Hud_CompareBarSet(bar, "", 0, 0);
     EXPECT_STREQ(HsdText_GetShownText(HsdText_FindByKey(HUDKEY_COMPARE_LEFT)), "00");
     EXPECT_EQ(HsdText_GetColour(HsdText_FindByKey(HUDKEY_COMPARE_LEFT)) & 0xFFFFFFu,
               HsdUi_GetPaletteColour(23) & 0xFFFFFFu);
