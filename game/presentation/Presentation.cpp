@@ -319,8 +319,27 @@ void Presentation_BuildMatchStartScene()
         const int group = WorldDb_GetClubGroup(club);
         return group == kNationalGroupA || group == kNationalGroupB;
     };
-    if (Fact(kMatchFactsRoundFlagB) || (national(MatchInfo_GetHomeClub()) && national(MatchInfo_GetAwayClub())))
-        AddStep(PRESSCENE_MATCH_START, PRESSTEP_INTRO, PRESEVENT_LINE_UP, 2, 0x2803, 10000, 2000, 0);
+    if (Fact(kMatchFactsRoundFlagB) || (national(MatchInfo_GetHomeClub()) && national(MatchInfo_GetAwayClub()))) {
+        // The intro step starts the line-up cutscene with the title over it;
+        // the parts after it run while the cutscene plays: the home sheet,
+        // the home men on the pitch, the away sheet, the away men on the
+        // pitch. Each part ends early when the cutscene does; the last ends
+        // with it (or on the skip) behind the covering transition.
+        constexpr int kPartFlags = PRESFLAG_CUTSCENE_ENDS | PRESFLAG_TIMER_ENDS;
+        constexpr int kLastFlags =
+            PRESFLAG_CUTSCENE_ENDS | PRESFLAG_SKIP_ENDS | PRESFLAG_TRANSITION | PRESFLAG_SKIP_AFTER_1S;
+        AddStep(PRESSCENE_MATCH_START, PRESSTEP_INTRO, PRESEVENT_LINE_UP, 2, kPartFlags, PRESENTATION_LINE_UP_TITLE_MS,
+                2000, PRESTAG_TITLE);
+        if (s.scenes[PRESSCENE_MATCH_START].stepCount > 0) {
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kPartFlags, PRESENTATION_LINE_UP_SHEET_MS, 0,
+                    PRESTAG_SHEET);
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kPartFlags, PRESENTATION_LINE_UP_PITCH_MS, 0,
+                    PRESTAG_PITCH);
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kPartFlags, PRESENTATION_LINE_UP_AWAY_MS, 0,
+                    PRESTAG_SHEET_AWAY);
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kLastFlags, 10000, 0, PRESTAG_PITCH_ALONE);
+        }
+    }
     PresentationSceneRecord &sc = s.scenes[PRESSCENE_MATCH_START];
     sc.marks[0] = sc.stepCount - 1;
     sc.markCount = 1;
@@ -666,14 +685,16 @@ void Presentation_UpdateStep()
         View_Update();
     }
     const int frameMs = FrameTiming_GetMsPerFrame();
-    const int withCutscene = step->event != 0 && Cutscene_IsPlaying() && !Cutscene_IsLoading();
+    // A line-up part runs over the cutscene its intro step started.
+    const int ownsCutscene = step->event != 0 || kind == PRESSTEP_LINE_UP_PART;
+    const int withCutscene = ownsCutscene && Cutscene_IsPlaying() && !Cutscene_IsLoading();
     const int withoutCutscene = s.stepState == PRESSTATE_RUNNING;
     if (withCutscene || withoutCutscene) {
         if (!s.uncovered && Transition_GetState() == TRANSITION_COVERED) {
             s.uncovered = 1;
             Transition_Finish();
         }
-        if (step->event != 0 && (step->flags & PRESFLAG_TRANSITION) && !(step->flags & PRESFLAG_EVENT_OPTION)) {
+        if (ownsCutscene && (step->flags & PRESFLAG_TRANSITION) && !(step->flags & PRESFLAG_EVENT_OPTION)) {
             const float remaining = (float)Cutscene_GetRemainingMs();
             if (remaining < TransitionLengthMs() + (float)frameMs) StartTransitionOnce();
         }

@@ -97,3 +97,23 @@ enum HudResultKey : uint32_t {
 constexpr uint32_t HUDKEY_COMPARE_STEP = 10;
 constexpr int HUD_STATISTICS_BARS = 7;
 constexpr int HUD_RESULT_SCORER_LAYER = 4;
+
+// Scene 11, line-ups: the sheet's header lines and formation diagram (layer
+// 4), the pitch view (layer 5 its two frame corners, layer 2 each man's
+// number badge, name plate, number and name) and the title's aggregate
+// goals in a two-legged tie (layer 7).
+enum HudLineUpKey : uint32_t {
+    HUDKEY_SHEET_MANAGER = 11060,
+    HUDKEY_SHEET_FORMATION = 11061,
+    HUDKEY_SHEET_BLANK = 11062,
+    HUDKEY_DIAGRAM_FRAME = 11063,
+    HUDKEY_DIAGRAM_MARKER = 11064, // + slot 0..10
+    HUDKEY_PITCH_FRAME = 11080,    // top-left corner of the pitch view
+    HUDKEY_PITCH_FRAME_END = 11081, // bottom-right corner of the pitch view
+    HUDKEY_PITCH_NUMBER = 11090,   // + slot 0..10
+    HUDKEY_PITCH_NAME = 11110,     // + slot 0..10
+    HUDKEY_PITCH_BADGE = 11130,    // + slot 0..10
+    HUDKEY_PITCH_PLATE = 11150,    // + slot 0..10
+    HUDKEY_TITLE_AGGREGATE = 11170, // + side
+};
+constexpr int HUD_LINE_UP_SLOTS = 11;
