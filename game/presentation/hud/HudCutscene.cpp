@@ -250,7 +250,7 @@ void HudCutscene_Create()
     HsdUi_HideAllLayers();
     BuildTitle();
     HsdText_CreateWithText(HUDKEY_CONTINUE, Language_GetString("STR_CONTINUE", LANGUAGE_FRONTEND));
-    for (uint32_t key : {HUDKEY_SHEET_TEAM, (uint32_t)HUDKEY_SHEET_MANAGER, (uint32_t)HUDKEY_SHEET_FORMATION,
+    for (uint32_t key : {(uint32_t)HUDKEY_SHEET_TEAM, (uint32_t)HUDKEY_SHEET_MANAGER, (uint32_t)HUDKEY_SHEET_FORMATION,
                          (uint32_t)HUDKEY_SHEET_BLANK})
         HsdText_Create(key);
     for (int row = 0; row < kSheetRows; row++) {

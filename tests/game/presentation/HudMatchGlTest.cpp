@@ -6,9 +6,11 @@
 #include "game/data/GameSettings.h"
 #include "game/match/MatchPhase.h"
 #include "game/presentation/hud/Hud.h"
+#include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "game/presentation/hud/HudPanels.h"
 #include "game/presentation/hud/HudReplay.h"
+#include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
@@ -189,9 +191,10 @@ Picture Grab()
 TEST(HudMatchGlTest, TheLineUpShowsTheTitleThenATeamSheet)
 {
     int titleFrames = 0, sheetFrames = 0;
-    Picture before, title, sheet;
+    Picture title, sheet;
     std::string home, vs, away, sheetTeam;
     float topOffset = 0;
+    PresentationSceneRecord lineUp{};
     std::string error;
     GlMatchRunOptions o;
     o.clubGroup = 8; // national sides
@@ -199,10 +202,9 @@ TEST(HudMatchGlTest, TheLineUpShowsTheTitleThenATeamSheet)
     o.beforeFirstFrame = [] { GameSettings_SetOptionAt28(1); }; // cutscenes on
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
         if (!after || !sheet.pixels.empty() || Hud_GetState() != HUD_STATE_CUTSCENE) return;
+        if (lineUp.stepCount == 0) lineUp = *Presentation_GetSceneRecord(PRESSCENE_MATCH_START);
         if (Hud_GetState0Variant() == HUD_CUT_TITLE_IN) {
-            titleFrames++;
-            if (titleFrames == 1) before = Grab();
-            if (titleFrames == 30) {
+            if (++titleFrames == 30) {
                 title = Grab();
                 home = Shown(HUDKEY_TITLE_HOME);
                 vs = Shown(HUDKEY_TITLE_VS);
@@ -215,6 +217,19 @@ TEST(HudMatchGlTest, TheLineUpShowsTheTitleThenATeamSheet)
         }
     }, &error);
     ASSERT_EQ(r.started, 1) << error;
+    // The director's line-up: the intro step and four parts, tagged title,
+    // home sheet, home pitch, away sheet, away pitch; the mark on the last.
+    ASSERT_EQ(lineUp.stepCount, 5);
+    const int tags[5] = {PRESTAG_TITLE, PRESTAG_SHEET, PRESTAG_PITCH, PRESTAG_SHEET_AWAY, PRESTAG_PITCH_ALONE};
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(lineUp.steps[i].kind, i == 0 ? PRESSTEP_INTRO : PRESSTEP_LINE_UP_PART) << i;
+        EXPECT_EQ(lineUp.steps[i].tag, tags[i]) << i;
+        EXPECT_TRUE(lineUp.steps[i].flags & PRESFLAG_CUTSCENE_ENDS) << i; // every part ends with the cutscene
+    }
+    EXPECT_EQ(lineUp.steps[0].event, PRESEVENT_LINE_UP);
+    EXPECT_EQ(lineUp.steps[4].flags, 0x2803);
+    ASSERT_EQ(lineUp.markCount, 1);
+    EXPECT_EQ(lineUp.marks[0], 4);
     ASSERT_FALSE(title.pixels.empty()) << "the title never showed over the line-up (" << titleFrames << " frames)";
     ASSERT_FALSE(sheet.pixels.empty()) << "no team sheet after the title";
     EXPECT_EQ(home, Hud_GetTeamName(0, 0));
@@ -222,10 +237,10 @@ TEST(HudMatchGlTest, TheLineUpShowsTheTitleThenATeamSheet)
     EXPECT_FALSE(home.empty());
     EXPECT_EQ(vs, "VS");
     EXPECT_FLOAT_EQ(topOffset, -106.0f);
-    // The title's bar has risen into the picture: dark across the width
-    // where the cutscene showed before it.
+    // The title's bar has risen into the picture: dark across the width,
+    // the cutscene's picture just above it.
     EXPECT_GT(title.DarkShare(10, 402, 630, 434), 0.7);
-    EXPECT_LT(before.DarkShare(10, 402, 630, 434), 0.5);
+    EXPECT_LT(title.DarkShare(10, 340, 630, 390), 0.3);
     // The team sheet's frame on the left, not there under the title alone.
     EXPECT_EQ(sheetTeam, Hud_GetTeamName(0, 0));
     EXPECT_GT(sheet.DarkShare(34, 48, 296, 380), 0.6);

@@ -4,10 +4,7 @@
 #include "game/data/Formation.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSettings.h"
-#include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
-#include "game/data/WorldDb.h"
-#include "game/presentation/Presentation.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudKeys.h"
@@ -302,43 +299,6 @@ TEST_F(HudScenesTest, PitchViewPlacesTheElevenByTheFormation)
         EXPECT_FLOAT_EQ(ex, x) << slot;
         EXPECT_FLOAT_EQ(ey, y) << slot;
     }
-}
-
-// Two national sides: the director's line-up is the intro step and four
-// parts, tagged title, home sheet, home pitch, away sheet, away pitch, with
-// the scene's mark on the last.
-TEST_F(HudScenesTest, NationalSidesGetTheTaggedLineUpParts)
-{
-    std::vector<int32_t> national;
-    for (int32_t club = 0; club < WorldDb_GetClubCount() && national.size() < 2; club++)
-        if (WorldDb_GetClubGroup(club) == 8) national.push_back(club);
-    ASSERT_EQ(national.size(), 2u) << "the world database has national sides";
-    ASSERT_TRUE(MatchInfo_SetHomeClub(national[0]));
-    ASSERT_TRUE(MatchInfo_SetAwayClub(national[1]));
-    Presentation_Init();
-    const PresentationSceneRecord *sc = Presentation_GetSceneRecord(PRESSCENE_MATCH_START);
-    ASSERT_NE(sc, nullptr);
-    ASSERT_EQ(sc->stepCount, 5);
-    const int kinds[5] = {PRESSTEP_INTRO, PRESSTEP_LINE_UP_PART, PRESSTEP_LINE_UP_PART, PRESSTEP_LINE_UP_PART,
-                          PRESSTEP_LINE_UP_PART};
-    const int tags[5] = {PRESTAG_TITLE, PRESTAG_SHEET, PRESTAG_PITCH, PRESTAG_SHEET_AWAY, PRESTAG_PITCH_ALONE};
-    const int variants[5] = {HUD_CUT_TITLE_IN, HUD_CUT_SHEET, HUD_CUT_PITCH, HUD_CUT_SHEET_AWAY, HUD_CUT_PITCH_ALONE};
-    for (int i = 0; i < 5; i++) {
-        EXPECT_EQ(sc->steps[i].kind, kinds[i]) << i;
-        EXPECT_EQ(sc->steps[i].tag, tags[i]) << i;
-        // Every part ends when the cutscene does.
-        EXPECT_TRUE(sc->steps[i].flags & PRESFLAG_CUTSCENE_ENDS) << i;
-        HudSituation s{};
-        s.stepParameter = sc->steps[i].tag;
-        EXPECT_EQ(Hud_State0VariantFor(&s), variants[i]) << i;
-    }
-    EXPECT_EQ(sc->steps[0].event, PRESEVENT_LINE_UP);
-    EXPECT_EQ(sc->steps[4].flags, 0x2803);
-    EXPECT_EQ(sc->markCount, 1);
-    EXPECT_EQ(sc->marks[0], 4);
-    MatchInfo_SetHomeClub(-1);
-    MatchInfo_SetAwayClub(-1);
-    Presentation_Init();
 }
 
 } // namespace
