@@ -21,7 +21,11 @@
 namespace {
 
 constexpr int kTitleFadeLayer = 7, kTitleTopLayer = 8, kTitleBottomLayer = 9;
-constexpr int kSheetNameLayer = 1, kSheetNumberLayer = 3, kSheetFrameLayer = 6, kSheetExtraLayer = 4;
+// The sheet: its header lines (1) on their backdrop (3), the list of
+// starters and substitutes in its frame (6), the formation diagram (4). The
+// pitch view: the pitch between its corners (5) over the diagram's place,
+// the men's numbers and names (2).
+constexpr int kHeaderLayer = 1, kHeaderBackdropLayer = 3, kListLayer = 6, kDiagramLayer = 4;
 constexpr int kPitchLayer = 5, kPitchNamesLayer = 2;
 constexpr float kTitleTopY = -106.0f, kTitleBottomY = 82.0f, kTitleOutTop = -256.0f, kTitleOutBottom = 256.0f;
 constexpr int kTitleSlideMs = 300, kTitleFadeMs = 200;
@@ -146,7 +150,7 @@ void BuildSheet(int side)
 void ShowSheet(int side)
 {
     BuildSheet(side);
-    for (int layer : {kSheetNameLayer, kSheetNumberLayer, kSheetFrameLayer, kSheetExtraLayer}) HsdUi_ShowLayer(layer);
+    for (int layer : {kHeaderLayer, kHeaderBackdropLayer, kListLayer, kDiagramLayer}) HsdUi_ShowLayer(layer);
 }
 
 // The name, cut from its end until it fits the pitch view's plate.
@@ -270,7 +274,7 @@ void HudCutscene_Create()
 
 void HudCutscene_Destroy(void (*onDone)())
 {
-    for (int layer : {kSheetNameLayer, kSheetNumberLayer, kSheetFrameLayer, kPitchNamesLayer}) HsdUi_HideLayer(layer);
+    for (int layer : {kHeaderLayer, kHeaderBackdropLayer, kListLayer, kPitchNamesLayer}) HsdUi_HideLayer(layer);
     if (onDone) onDone();
 }
 
@@ -301,8 +305,8 @@ void HudCutscene_Apply(int variant)
     case HUD_CUT_SHEET: ShowSheet(s_screen.side); break;
     case HUD_CUT_PITCH:
         BuildPitch(s_screen.side);
-        HsdUi_HideLayer(kSheetFrameLayer);
-        HsdUi_HideLayer(kSheetExtraLayer);
+        HsdUi_HideLayer(kListLayer);
+        HsdUi_HideLayer(kDiagramLayer);
         HsdUi_ShowLayer(kPitchLayer);
         HsdUi_ShowLayer(kPitchNamesLayer);
         break;
@@ -314,7 +318,7 @@ void HudCutscene_Apply(int variant)
         break;
     case HUD_CUT_PITCH_ALONE:
         BuildPitch(s_screen.side);
-        HsdUi_HideLayer(kSheetFrameLayer);
+        HsdUi_HideLayer(kListLayer);
         HsdUi_ShowLayer(kPitchNamesLayer);
         break;
     default: break;

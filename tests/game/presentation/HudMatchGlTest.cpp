@@ -243,8 +243,8 @@ TEST(HudMatchGlTest, TheLineUpShowsTheTitleThenATeamSheet)
     EXPECT_LT(title.DarkShare(10, 340, 630, 390), 0.3);
     // The team sheet's frame on the left, not there under the title alone.
     EXPECT_EQ(sheetTeam, Hud_GetTeamName(0, 0));
-    EXPECT_GT(sheet.DarkShare(34, 48, 296, 380), 0.6);
-    EXPECT_LT(title.DarkShare(34, 48, 296, 380), 0.5);
+    EXPECT_GT(sheet.DarkShare(24, 48, 286, 380), 0.6);
+    EXPECT_LT(title.DarkShare(24, 48, 286, 380), 0.5);
 }
 
 } // namespace

@@ -232,25 +232,28 @@ void CutsceneScene(HsdWriterPayload &p)
     p.texts.push_back(HudText(HUDKEY_TITLE_AGGREGATE, 560, 410, kLeft, 7));
     p.texts.push_back(HudText(HUDKEY_TITLE_AGGREGATE + 1u, 600, 410, kLeft, 7));
     p.texts.push_back(HudText(HUDKEY_CONTINUE, 320, 470, kCentre, 0));
-    // The team sheet on the left: frame (layer 6), numbers (3), names (1);
-    // on the right its header lines and the formation diagram (4).
-    p.elements.push_back(HudBox(HUDKEY_SHEET_FRAME, 30, 44, 270, 340, 6, kHudPanel, 0));
+    // The team sheet: the list of starters and substitutes in its frame on
+    // the left (layer 6); the header lines (layer 1) on their backdrop
+    // (layer 3) top right; below them the formation diagram (layer 4).
+    p.elements.push_back(HudBox(HUDKEY_SHEET_FRAME, 20, 44, 270, 340, 6, kHudPanel, 0));
     for (uint32_t row = 0; row < 16; row++) {
         const int y = 52 + 19 * (int)row + (row >= 11 ? 8 : 0);
-        p.texts.push_back(HudText(HUDKEY_SHEET_NUMBER + row, 42, y, kLeft, 3));
-        p.texts.push_back(HudText(HUDKEY_SHEET_NAME + row, 76, y, kLeft, 1));
+        p.texts.push_back(HudText(HUDKEY_SHEET_NUMBER + row, 32, y, kLeft, 6));
+        p.texts.push_back(HudText(HUDKEY_SHEET_NAME + row, 66, y, kLeft, 6));
     }
-    p.texts.push_back(HudText(HUDKEY_SHEET_TEAM, 470, 48, kCentre, 4));
-    p.texts.push_back(HudText(HUDKEY_SHEET_MANAGER, 470, 68, kCentre, 4));
-    p.texts.push_back(HudText(HUDKEY_SHEET_FORMATION, 470, 86, kCentre, 4));
-    p.texts.push_back(HudText(HUDKEY_SHEET_BLANK, 470, 104, kCentre, 4));
-    p.elements.push_back(HudBox(HUDKEY_DIAGRAM_FRAME, 380, 124, 180, 256, 4, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_SHEET_BACKDROP, 300, 44, 320, 70, 3, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_SHEET_TEAM, 460, 48, kCentre, 1));
+    p.texts.push_back(HudText(HUDKEY_SHEET_MANAGER, 460, 66, kCentre, 1));
+    p.texts.push_back(HudText(HUDKEY_SHEET_FORMATION, 460, 84, kCentre, 1));
+    p.texts.push_back(HudText(HUDKEY_SHEET_BLANK, 460, 100, kCentre, 1));
+    p.elements.push_back(HudBox(HUDKEY_DIAGRAM_FRAME, 300, 120, 320, 264, 4, kHudPanel, 0));
     for (uint32_t slot = 0; slot < (uint32_t)HUD_LINE_UP_SLOTS; slot++)
         p.elements.push_back(HudMarker(HUDKEY_DIAGRAM_MARKER + slot, 8, 8, 4, kHudWhite));
-    // The pitch view over the same place: the pitch between its two corner
-    // elements (layer 5), each man's badge, plate, number and name (layer 2).
-    p.elements.push_back(HudBox(HUDKEY_PITCH_FRAME, 380, 124, 180, 256, 5, kHudPanel, 0));
-    p.elements.push_back(HudBox(HUDKEY_PITCH_FRAME_END, 556, 376, 4, 4, 5, kHudWhite, 1));
+    // The pitch view over the diagram's place: the pitch between its two
+    // corner elements (layer 5), each man's badge, plate, number and name
+    // (layer 2).
+    p.elements.push_back(HudBox(HUDKEY_PITCH_FRAME, 300, 120, 320, 264, 5, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_PITCH_FRAME_END, 616, 380, 4, 4, 5, kHudWhite, 1));
     for (uint32_t slot = 0; slot < (uint32_t)HUD_LINE_UP_SLOTS; slot++) {
         p.elements.push_back(HudMarker(HUDKEY_PITCH_BADGE + slot, 18, 14, 2, kHudPanel));
         p.elements.push_back(HudMarker(HUDKEY_PITCH_PLATE + slot, 88, 14, 2, kHudPanel));
@@ -323,6 +326,7 @@ bool CheckHudKeys()
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_TITLE_AGGREGATE, 2},
         {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_DIAGRAM_FRAME, 1 + HUD_LINE_UP_SLOTS},
         {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_PITCH_FRAME, 2},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_SHEET_BACKDROP, 1},
         {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_PITCH_BADGE, HUD_LINE_UP_SLOTS},
         {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_PITCH_PLATE, HUD_LINE_UP_SLOTS},
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_PITCH_NUMBER, HUD_LINE_UP_SLOTS},
