@@ -72,6 +72,8 @@ struct Director {
     int transitionStarted;
     int uncovered; // the step's first covered screen has been uncovered
     int skipAsked; // a skip behind a transition waits for the cover
+    int lineUpMs;      // time since the line-up's intro step started
+    int lineUpSkipped; // a skip passed the line-up on to its last part
     int latch;
     int enabled[4] = {1, 1, 1, 1};
     int cpuOnly;
@@ -246,6 +248,7 @@ void Presentation_Init()
     s.transitionStarted = s.uncovered = 0;
     s.latch = 0;
     s.stepTimerMs = s.elapsedMs = 0;
+    s.lineUpMs = s.lineUpSkipped = 0;
     s.substitutionCount = s.substitutionsPending = 0;
     s.statsShown = 0;
     s.previousCamera = -1;
@@ -578,6 +581,9 @@ void Presentation_AdvanceStep()
         if (s.scene == PRESSCENE_NONE) return;
         const PresentationSceneRecord &sc = s.scenes[s.scene];
         int index = s.stepIndex + 1;
+        // A skipped line-up goes on at its last part, which ends it.
+        if (s.lineUpSkipped && s.scene == PRESSCENE_MATCH_START && sc.markCount > 0 && index < sc.marks[0])
+            index = sc.marks[0];
         while (index < sc.stepCount && !KindEnabled(sc.steps[index].kind)) index++;
         if (index >= sc.stepCount || !s.enabled[PRESSWITCH_MASTER]) {
             UncoverScreen();
@@ -599,6 +605,10 @@ void Presentation_StartStep()
     s.transitionStarted = 0;
     s.uncovered = 0;
     s.skipAsked = 0;
+    if (step->kind == PRESSTEP_INTRO) {
+        s.lineUpMs = 0;
+        s.lineUpSkipped = 0;
+    }
     switch (step->kind) {
     case PRESSTEP_REPLAY: {
         StopCutscene();
@@ -723,11 +733,20 @@ int Presentation_IsStepDone()
     if (step->kind == PRESSTEP_HAND_OFF && ShellGameState() == 2) return 1;
     if ((flags & PRESFLAG_CUTSCENE_ENDS) && !CutsceneActive()) return 1;
     if ((flags & PRESFLAG_TIMER_ENDS) && s.stepTimerMs > step->durationMs) return 1;
+    // The line-up's parts skip as one: a second into the line-up the skip
+    // ends a part before the last and passes on to the last part.
+    const int lineUp = s.scene == PRESSCENE_MATCH_START &&
+                       (step->kind == PRESSTEP_INTRO || step->kind == PRESSTEP_LINE_UP_PART);
+    if (lineUp && s.skip && !(flags & PRESFLAG_SKIP_ENDS) && s.lineUpMs > kSkipDelayMs) {
+        s.lineUpSkipped = 1;
+        return 1;
+    }
     // The skip input; behind a transition it starts the cover once and is
     // remembered, and the step ends when the screen is covered.
-    const int skipAllowed = !(flags & PRESFLAG_SKIP_AFTER_1S) || s.stepTimerMs > kSkipDelayMs;
-    const int skipNow = s.skip && (((flags & PRESFLAG_SKIP_ENDS) && skipAllowed) ||
-                                   ((flags & PRESFLAG_SKIP_AFTER_DURATION) && s.stepTimerMs > step->durationMs));
+    const int skipInput = s.skip || (lineUp && s.lineUpSkipped);
+    const int skipAllowed = !(flags & PRESFLAG_SKIP_AFTER_1S) || (lineUp ? s.lineUpMs : s.stepTimerMs) > kSkipDelayMs;
+    const int skipNow = skipInput && (((flags & PRESFLAG_SKIP_ENDS) && skipAllowed) ||
+                                      ((flags & PRESFLAG_SKIP_AFTER_DURATION) && s.stepTimerMs > step->durationMs));
     if (skipNow) {
         if (!behindTransition) return 1;
         StartTransitionOnce();
@@ -823,6 +842,7 @@ void Presentation_Update()
     const int frameMs = FrameTiming_GetMsPerFrame();
     s.stepTimerMs += frameMs;
     s.elapsedMs += frameMs;
+    s.lineUpMs += frameMs;
     s.skip = 0;
     s.abort = 0;
 }
