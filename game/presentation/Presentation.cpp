@@ -141,8 +141,8 @@ int KindEnabled(int kind)
     case PRESSTEP_PAUSE: return s.enabled[PRESSWITCH_PAUSES];
     case PRESSTEP_CUTSCENE:
     case PRESSTEP_INTRO:
+    case PRESSTEP_LINE_UP_PART: // the line-up goes with its cutscene
     case PRESSTEP_KIND_7: return s.enabled[PRESSWITCH_CUTSCENES];
-    case PRESSTEP_KIND_4:
     case PRESSTEP_INTERVAL:
     case PRESSTEP_HAND_OFF: return 1;
     default: return 0; // outside 1..8

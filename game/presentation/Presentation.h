@@ -40,7 +40,7 @@ enum PresentationStepKind {
     PRESSTEP_CUTSCENE = 1,
     PRESSTEP_REPLAY = 2,
     PRESSTEP_PAUSE = 3,
-    PRESSTEP_KIND_4 = 4, // a part of the line-up after its intro step; never disabled
+    PRESSTEP_KIND_4 = 4, // a part of the line-up after its intro step; on with the cutscenes
     PRESSTEP_INTERVAL = 5,
     PRESSTEP_INTRO = 6,
     PRESSTEP_KIND_7 = 7, // not built by any scene; a cutscene kind
@@ -71,7 +71,7 @@ enum PresentationStepState {
 // The enable switches.
 enum PresentationSwitch {
     PRESSWITCH_MASTER = 0,
-    PRESSWITCH_CUTSCENES = 1, // kinds 1, 6, 7
+    PRESSWITCH_CUTSCENES = 1, // kinds 1, 4, 6, 7
     PRESSWITCH_REPLAYS = 2,   // kind 2
     PRESSWITCH_PAUSES = 3,    // kind 3
 };
