@@ -211,8 +211,9 @@ TEST_F(HudScenesTest, LineUpVariantsShowTheirLayers)
         }
         EXPECT_EQ(HudCutscene_GetSide(), c.side) << c.name;
         const char *team = HsdText_GetShownText(HsdText_FindByKey(HUDKEY_SHEET_TEAM));
-        if (c.variants.size() > 1 || c.variants[0] == HUD_CUT_SHEET || c.variants[0] == HUD_CUT_SHEET_AWAY)
+        if (c.variants.size() > 1 || c.variants[0] == HUD_CUT_SHEET || c.variants[0] == HUD_CUT_SHEET_AWAY) {
             EXPECT_STREQ(team ? team : "", Hud_GetTeamName(c.side, 0)) << c.name;
+        }
         HsdTween_KillAll();
         HsdUi_Reset();
         HsdText_Reset();
@@ -243,6 +244,15 @@ TEST_F(HudScenesTest, TitleSlidesInThenItsDetailFades)
     HsdText_GetCurrentPosition(home, &hx, &hy);
     EXPECT_FLOAT_EQ(ax, vx + HsdText_GetTextWidth(vs) + 3.0f);
     EXPECT_LT(hx, vx + 0.5f);
+    // The stadium line starts 10 after the round title's end.
+    const uint16_t round = HsdText_FindByKey(HUDKEY_TITLE_ROUND), stadium = HsdText_FindByKey(HUDKEY_TITLE_STADIUM);
+    ASSERT_NE(round, HSD_NO_TEXT);
+    ASSERT_NE(stadium, HSD_NO_TEXT);
+    float rx, ry, sx, sy;
+    HsdText_GetCurrentPosition(round, &rx, &ry);
+    HsdText_GetCurrentPosition(stadium, &sx, &sy);
+    const float roundWidth = HsdText_GetTextWidth(round) < 0xFFFF ? HsdText_GetTextWidth(round) : 0.0f;
+    EXPECT_FLOAT_EQ(sx, rx + roundWidth + 10.0f);
 
     // Out again: the detail fades, then both halves leave and hide.
     HudCutscene_Apply(HUD_CUT_TITLE_OUT);
