@@ -72,6 +72,8 @@ struct Director {
     int transitionStarted;
     int uncovered; // the step's first covered screen has been uncovered
     int skipAsked; // a skip behind a transition waits for the cover
+    int lineUpMs;      // time since the line-up's intro step started
+    int lineUpSkipped; // a skip passed the line-up on to its last part
     int latch;
     int enabled[4] = {1, 1, 1, 1};
     int cpuOnly;
@@ -139,8 +141,8 @@ int KindEnabled(int kind)
     case PRESSTEP_PAUSE: return s.enabled[PRESSWITCH_PAUSES];
     case PRESSTEP_CUTSCENE:
     case PRESSTEP_INTRO:
+    case PRESSTEP_LINE_UP_PART: // the line-up goes with its cutscene
     case PRESSTEP_KIND_7: return s.enabled[PRESSWITCH_CUTSCENES];
-    case PRESSTEP_KIND_4:
     case PRESSTEP_INTERVAL:
     case PRESSTEP_HAND_OFF: return 1;
     default: return 0; // outside 1..8
@@ -246,6 +248,7 @@ void Presentation_Init()
     s.transitionStarted = s.uncovered = 0;
     s.latch = 0;
     s.stepTimerMs = s.elapsedMs = 0;
+    s.lineUpMs = s.lineUpSkipped = 0;
     s.substitutionCount = s.substitutionsPending = 0;
     s.statsShown = 0;
     s.previousCamera = -1;
@@ -319,8 +322,27 @@ void Presentation_BuildMatchStartScene()
         const int group = WorldDb_GetClubGroup(club);
         return group == kNationalGroupA || group == kNationalGroupB;
     };
-    if (Fact(kMatchFactsRoundFlagB) || (national(MatchInfo_GetHomeClub()) && national(MatchInfo_GetAwayClub())))
-        AddStep(PRESSCENE_MATCH_START, PRESSTEP_INTRO, PRESEVENT_LINE_UP, 2, 0x2803, 10000, 2000, 0);
+    if (Fact(kMatchFactsRoundFlagB) || (national(MatchInfo_GetHomeClub()) && national(MatchInfo_GetAwayClub()))) {
+        // The intro step starts the line-up cutscene with the title over it;
+        // the parts after it run while the cutscene plays: the home sheet,
+        // the home men on the pitch, the away sheet, the away men on the
+        // pitch. Each part ends early when the cutscene does; the last ends
+        // with it (or on the skip) behind the covering transition.
+        constexpr int kPartFlags = PRESFLAG_CUTSCENE_ENDS | PRESFLAG_TIMER_ENDS;
+        constexpr int kLastFlags =
+            PRESFLAG_CUTSCENE_ENDS | PRESFLAG_SKIP_ENDS | PRESFLAG_TRANSITION | PRESFLAG_SKIP_AFTER_1S;
+        AddStep(PRESSCENE_MATCH_START, PRESSTEP_INTRO, PRESEVENT_LINE_UP, 2, kPartFlags, PRESENTATION_LINE_UP_TITLE_MS,
+                2000, PRESTAG_TITLE);
+        if (s.scenes[PRESSCENE_MATCH_START].stepCount > 0) {
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kPartFlags, PRESENTATION_LINE_UP_SHEET_MS, 0,
+                    PRESTAG_SHEET);
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kPartFlags, PRESENTATION_LINE_UP_PITCH_MS, 0,
+                    PRESTAG_PITCH);
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kPartFlags, PRESENTATION_LINE_UP_AWAY_MS, 0,
+                    PRESTAG_SHEET_AWAY);
+            AddStep(PRESSCENE_MATCH_START, PRESSTEP_LINE_UP_PART, 0, -1, kLastFlags, 10000, 0, PRESTAG_PITCH_ALONE);
+        }
+    }
     PresentationSceneRecord &sc = s.scenes[PRESSCENE_MATCH_START];
     sc.marks[0] = sc.stepCount - 1;
     sc.markCount = 1;
@@ -559,6 +581,9 @@ void Presentation_AdvanceStep()
         if (s.scene == PRESSCENE_NONE) return;
         const PresentationSceneRecord &sc = s.scenes[s.scene];
         int index = s.stepIndex + 1;
+        // A skipped line-up goes on at its last part, which ends it.
+        if (s.lineUpSkipped && s.scene == PRESSCENE_MATCH_START && sc.markCount > 0 && index < sc.marks[0])
+            index = sc.marks[0];
         while (index < sc.stepCount && !KindEnabled(sc.steps[index].kind)) index++;
         if (index >= sc.stepCount || !s.enabled[PRESSWITCH_MASTER]) {
             UncoverScreen();
@@ -580,6 +605,10 @@ void Presentation_StartStep()
     s.transitionStarted = 0;
     s.uncovered = 0;
     s.skipAsked = 0;
+    if (step->kind == PRESSTEP_INTRO) {
+        s.lineUpMs = 0;
+        s.lineUpSkipped = 0;
+    }
     switch (step->kind) {
     case PRESSTEP_REPLAY: {
         StopCutscene();
@@ -666,14 +695,16 @@ void Presentation_UpdateStep()
         View_Update();
     }
     const int frameMs = FrameTiming_GetMsPerFrame();
-    const int withCutscene = step->event != 0 && Cutscene_IsPlaying() && !Cutscene_IsLoading();
+    // A line-up part runs over the cutscene its intro step started.
+    const int ownsCutscene = step->event != 0 || kind == PRESSTEP_LINE_UP_PART;
+    const int withCutscene = ownsCutscene && Cutscene_IsPlaying() && !Cutscene_IsLoading();
     const int withoutCutscene = s.stepState == PRESSTATE_RUNNING;
     if (withCutscene || withoutCutscene) {
         if (!s.uncovered && Transition_GetState() == TRANSITION_COVERED) {
             s.uncovered = 1;
             Transition_Finish();
         }
-        if (step->event != 0 && (step->flags & PRESFLAG_TRANSITION) && !(step->flags & PRESFLAG_EVENT_OPTION)) {
+        if (ownsCutscene && (step->flags & PRESFLAG_TRANSITION) && !(step->flags & PRESFLAG_EVENT_OPTION)) {
             const float remaining = (float)Cutscene_GetRemainingMs();
             if (remaining < TransitionLengthMs() + (float)frameMs) StartTransitionOnce();
         }
@@ -702,11 +733,20 @@ int Presentation_IsStepDone()
     if (step->kind == PRESSTEP_HAND_OFF && ShellGameState() == 2) return 1;
     if ((flags & PRESFLAG_CUTSCENE_ENDS) && !CutsceneActive()) return 1;
     if ((flags & PRESFLAG_TIMER_ENDS) && s.stepTimerMs > step->durationMs) return 1;
+    // The line-up's parts skip as one: a second into the line-up the skip
+    // ends a part before the last and passes on to the last part.
+    const int lineUp = s.scene == PRESSCENE_MATCH_START &&
+                       (step->kind == PRESSTEP_INTRO || step->kind == PRESSTEP_LINE_UP_PART);
+    if (lineUp && s.skip && !(flags & PRESFLAG_SKIP_ENDS) && s.lineUpMs > kSkipDelayMs) {
+        s.lineUpSkipped = 1;
+        return 1;
+    }
     // The skip input; behind a transition it starts the cover once and is
     // remembered, and the step ends when the screen is covered.
-    const int skipAllowed = !(flags & PRESFLAG_SKIP_AFTER_1S) || s.stepTimerMs > kSkipDelayMs;
-    const int skipNow = s.skip && (((flags & PRESFLAG_SKIP_ENDS) && skipAllowed) ||
-                                   ((flags & PRESFLAG_SKIP_AFTER_DURATION) && s.stepTimerMs > step->durationMs));
+    const int skipInput = s.skip || (lineUp && s.lineUpSkipped);
+    const int skipAllowed = !(flags & PRESFLAG_SKIP_AFTER_1S) || (lineUp ? s.lineUpMs : s.stepTimerMs) > kSkipDelayMs;
+    const int skipNow = skipInput && (((flags & PRESFLAG_SKIP_ENDS) && skipAllowed) ||
+                                      ((flags & PRESFLAG_SKIP_AFTER_DURATION) && s.stepTimerMs > step->durationMs));
     if (skipNow) {
         if (!behindTransition) return 1;
         StartTransitionOnce();
@@ -802,6 +842,7 @@ void Presentation_Update()
     const int frameMs = FrameTiming_GetMsPerFrame();
     s.stepTimerMs += frameMs;
     s.elapsedMs += frameMs;
+    s.lineUpMs += frameMs;
     s.skip = 0;
     s.abort = 0;
 }

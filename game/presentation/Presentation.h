@@ -40,7 +40,7 @@ enum PresentationStepKind {
     PRESSTEP_CUTSCENE = 1,
     PRESSTEP_REPLAY = 2,
     PRESSTEP_PAUSE = 3,
-    PRESSTEP_KIND_4 = 4, // not built by any scene; never disabled
+    PRESSTEP_KIND_4 = 4, // a part of the line-up after its intro step; on with the cutscenes
     PRESSTEP_INTERVAL = 5,
     PRESSTEP_INTRO = 6,
     PRESSTEP_KIND_7 = 7, // not built by any scene; a cutscene kind
@@ -71,7 +71,7 @@ enum PresentationStepState {
 // The enable switches.
 enum PresentationSwitch {
     PRESSWITCH_MASTER = 0,
-    PRESSWITCH_CUTSCENES = 1, // kinds 1, 6, 7
+    PRESSWITCH_CUTSCENES = 1, // kinds 1, 4, 6, 7
     PRESSWITCH_REPLAYS = 2,   // kind 2
     PRESSWITCH_PAUSES = 3,    // kind 3
 };
@@ -97,6 +97,24 @@ enum PresentationEvent {
     PRESEVENT_GOAL = 31,
     PRESEVENT_INTERVAL = 35,
 };
+
+// The line-up at match start runs as the intro step (which starts the
+// cutscene) and four parts that follow while that cutscene plays; each
+// step's overlay tag tells the HUD what to show over it.
+constexpr int PRESSTEP_LINE_UP_PART = PRESSTEP_KIND_4;
+enum PresentationLineUpTag {
+    PRESTAG_NONE = 0,
+    PRESTAG_TITLE = 1,       // the match title slides in
+    PRESTAG_SHEET = 2,       // the team sheet of the side shown
+    PRESTAG_SHEET_AWAY = 3,  // the away side's team sheet
+    PRESTAG_PITCH = 4,       // the side's men on the pitch view
+    PRESTAG_PITCH_ALONE = 5, // the pitch view without the sheet's frame
+};
+// How long each part before the last runs (the last runs to the cutscene's end).
+constexpr int PRESENTATION_LINE_UP_TITLE_MS = 1500;
+constexpr int PRESENTATION_LINE_UP_SHEET_MS = 1500;
+constexpr int PRESENTATION_LINE_UP_PITCH_MS = 1000;
+constexpr int PRESENTATION_LINE_UP_AWAY_MS = 1000;
 
 // The camera preset the director forces while a step runs without a cutscene.
 constexpr int PRESENTATION_CAMERA_PRESET = 28;

@@ -124,6 +124,7 @@ void Hud_ReadSituation(HudSituation *out)
     s.setPieceCanAim = SetPieceState_IsInProgress() && SetPieceState_CanAim();
     s.shootout = Shootout_IsActive();
     s.overlayVariant = Presentation_GetOverlayMode();
+    s.lineUpMark = Presentation_GetMarkIndex();
     *out = s;
 }
 
@@ -156,8 +157,9 @@ int Hud_ChooseStateFor(const HudSituation *s)
     }
     if (s->replayActive) return HUD_STATE_REPLAY;
     if (!s->cutscene) return HUD_STATE_PLAY;
+    // The line-up shows until the scene passes its mark (its last line-up part).
     if (s->scene == HUD_PSCENE_MATCH_START)
-        return s->sceneSteps > 0 && s->stepIndex <= 0 ? HUD_STATE_CUTSCENE : HUD_STATE_PLAY;
+        return s->sceneSteps > 0 && s->stepIndex <= s->lineUpMark ? HUD_STATE_CUTSCENE : HUD_STATE_PLAY;
     if (s->scene >= HUD_PSCENE_FIRST_RESULT && s->scene <= HUD_PSCENE_LAST_RESULT) {
         if (s->stepKind == HUD_STEP_KIND_CUTSCENE || s->menuContext == HUD_CONTEXT_TEAM_MANAGEMENT ||
             s->scenarioApplying)
@@ -173,7 +175,9 @@ namespace {
 constexpr int kState0VariantOfStep[] = {HUD_STATE0_DEFAULT_VARIANT, HUD_CUT_TITLE_IN, HUD_CUT_SHEET,
                                         HUD_CUT_SHEET_AWAY,        HUD_CUT_PITCH,    HUD_CUT_PITCH_ALONE};
 
-int State0Variant(const HudSituation *s)
+} // namespace
+
+int Hud_State0VariantFor(const HudSituation *s)
 {
     const int p = s->stepParameter;
     if (p >= 1 && p < (int)(sizeof kState0VariantOfStep / sizeof kState0VariantOfStep[0]))
@@ -181,11 +185,13 @@ int State0Variant(const HudSituation *s)
     return s->stepSecondIs2 ? HUD_CUT_TITLE_OUT : HUD_STATE0_DEFAULT_VARIANT;
 }
 
+namespace {
+
 void StoreChoice(int state, const HudSituation *s)
 {
     s_hud.desired = state;
     switch (state) {
-    case HUD_STATE_CUTSCENE: s_hud.variant0 = State0Variant(s); break;
+    case HUD_STATE_CUTSCENE: s_hud.variant0 = Hud_State0VariantFor(s); break;
     case HUD_STATE_PLAY: s_hud.variant1 = Hud_ChoosePlayVariant(s); break;
     case HUD_STATE_RESULT: s_hud.variant3 = s->overlayVariant; break;
     case HUD_STATE_NONE:

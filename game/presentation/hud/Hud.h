@@ -59,6 +59,7 @@ struct HudSituation {
     int setPieceCanAim;    // a set piece in progress whose taker can aim
     int shootout;          // a penalty shoot-out runs
     int overlayVariant;    // the state-3 variant the director set
+    int lineUpMark;        // the scene's mark not below the current step (-1 none)
 };
 
 // The situation of this frame, read from the presentation, replay,
@@ -68,6 +69,9 @@ void Hud_ReadSituation(HudSituation *out);
 int Hud_ChooseStateFor(const HudSituation *s);
 // The state-1 variant of a situation.
 int Hud_ChoosePlayVariant(const HudSituation *s);
+// The state-0 variant of a situation, from the step's tag: 1 -> 0, 2 -> 2,
+// 3 -> 4, 4 -> 3, 5 -> 5; otherwise 1 when the step's event is 2, else 6.
+int Hud_State0VariantFor(const HudSituation *s);
 // Reads the situation and stores the desired state and its variant.
 void Hud_ChooseState();
 

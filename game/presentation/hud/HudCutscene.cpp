@@ -1,6 +1,12 @@
 #include "game/presentation/hud/HudCutscene.h"
 
+#include "game/data/Competition.h"
+#include "game/data/Formation.h"
+#include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/TeamSheet.h"
+#include "game/data/WorldDb.h"
+#include "game/common/Util.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "Core/text/Language.h"
@@ -10,18 +16,31 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
 
 constexpr int kTitleFadeLayer = 7, kTitleTopLayer = 8, kTitleBottomLayer = 9;
-constexpr int kSheetNameLayer = 1, kSheetNumberLayer = 3, kSheetFrameLayer = 6, kSheetExtraLayer = 4;
+// The sheet: its header lines (1) on their backdrop (3), the list of
+// starters and substitutes in its frame (6), the formation diagram (4). The
+// pitch view: the pitch between its corners (5) over the diagram's place,
+// the men's numbers and names (2).
+constexpr int kHeaderLayer = 1, kHeaderBackdropLayer = 3, kListLayer = 6, kDiagramLayer = 4;
 constexpr int kPitchLayer = 5, kPitchNamesLayer = 2;
 constexpr float kTitleTopY = -106.0f, kTitleBottomY = 82.0f, kTitleOutTop = -256.0f, kTitleOutBottom = 256.0f;
 constexpr int kTitleSlideMs = 300, kTitleFadeMs = 200;
 constexpr int kAwayGap = 3;
+constexpr float kStadiumGap = 10.0f, kAggregateGap = 50.0f;
+constexpr int kTwoLeggedScore = 1;
 constexpr int kStarters = 11, kSheetRows = 16;
 constexpr int kLeaderColour = 23;
+// The diagram's marker sits 4 left of and 4 below its point.
+constexpr float kMarkerShift = 4.0f;
+// The pitch view: spreads stretched round the middle, the name under the
+// number, the badge and the plate left of them, names cut to a width.
+constexpr float kPitchStretch = 1.2f, kPitchNameDrop = 17.0f, kBadgeLeft = 8.0f, kPlateLeft = 44.0f;
+constexpr float kPitchNameWidth = 80.0f;
 
 struct Screen {
     int side;
@@ -60,43 +79,198 @@ struct CompareBar {
 CompareBar s_bars[HUD_COMPARE_BARS];
 uint32_t s_anchors[HUD_COMPARE_ANCHORS];
 
+float Width(uint16_t text)
+{
+    const float w = HsdText_GetTextWidth(text);
+    return w < 0xFFFF ? w : 0.0f;
+}
 
+// Sets a text and returns its index (none when the scene lacks the key).
+uint16_t Put(uint32_t key, const char *text)
+{
+    const uint16_t index = HsdText_FindByKey(key);
+    if (index != HSD_NO_TEXT) HsdText_SetText(index, text);
+    return index;
+}
 
 void BuildTitle()
 {
     const uint16_t home = HsdText_CreateWithText(HUDKEY_TITLE_HOME, Hud_GetTeamName(0, 0));
     const uint16_t vs = HsdText_CreateWithText(HUDKEY_TITLE_VS, Language_GetString("STR_VS", LANGUAGE_FRONTEND));
     const uint16_t away = HsdText_CreateWithText(HUDKEY_TITLE_AWAY, Hud_GetTeamName(1, 0));
-    (void)home;
     // The away name starts just after "VS".
-    float vx, vy;
+    float vx = 0, vy = 0, ax = 0, ay = 0;
     HsdText_GetCurrentPosition(vs, &vx, &vy);
-    float ax, ay;
     HsdText_GetCurrentPosition(away, &ax, &ay);
-    const float width = HsdText_GetTextWidth(vs);
-    if (width < 0xFFFF) HsdText_SetPosition(away, vx + width + (float)kAwayGap, ay);
+    if (vs != HSD_NO_TEXT && away != HSD_NO_TEXT) HsdText_SetPosition(away, vx + Width(vs) + (float)kAwayGap, ay);
+    // The round title, and the stadium 10 after its end.
+    char round[128];
+    HudCutscene_GetRoundTitle(round, sizeof round);
+    const uint16_t roundText = HsdText_CreateWithText(HUDKEY_TITLE_ROUND, round);
+    const uint16_t stadium = HsdText_CreateWithText(HUDKEY_TITLE_STADIUM, HudCutscene_GetStadiumName());
+    if (roundText != HSD_NO_TEXT && stadium != HSD_NO_TEXT) {
+        float rx = 0, ry = 0, sx = 0, sy = 0;
+        HsdText_GetCurrentPosition(roundText, &rx, &ry);
+        HsdText_GetCurrentPosition(stadium, &sx, &sy);
+        HsdText_SetPosition(stadium, rx + Width(roundText) + kStadiumGap, sy);
+    }
+    // A two-legged tie: both sides' aggregate goals after the name row, 50
+    // right of its end (the home name ends at its x, the away name after
+    // its text).
+    if (Hud_GetScore(0, kTwoLeggedScore) >= 0 && home != HSD_NO_TEXT && away != HSD_NO_TEXT) {
+        float hx = 0, hy = 0;
+        HsdText_GetCurrentPosition(home, &hx, &hy);
+        HsdText_GetCurrentPosition(away, &ax, &ay);
+        const float end = ax + Width(away);
+        float x = (hx > end ? hx : end) + kAggregateGap;
+        for (int side = 0; side < 2; side++) {
+            char text[16];
+            std::snprintf(text, sizeof text, "(%02d)", Hud_GetScore(side, kTwoLeggedScore));
+            const uint16_t agg = HsdText_CreateWithText(HUDKEY_TITLE_AGGREGATE + (uint32_t)side, text);
+            if (agg == HSD_NO_TEXT) continue;
+            float gx = 0, gy = 0;
+            HsdText_GetCurrentPosition(agg, &gx, &gy);
+            HsdText_SetPosition(agg, x, gy);
+            x += Width(agg) + (float)kAwayGap;
+        }
+    }
 }
+
+int SideFormation(int side) { return (int)TeamSheet_GetFormation(side); }
 
 void BuildSheet(int side)
 {
-    HsdText_SetText(HsdText_FindByKey(HUDKEY_SHEET_TEAM), Hud_GetTeamName(side, 0));
+    Put(HUDKEY_SHEET_TEAM, Hud_GetTeamName(side, 0));
+    char surname[64], line[96];
+    HudCutscene_GetManagerSurname(side, surname, sizeof surname);
+    std::snprintf(line, sizeof line, "%s: %s", "", surname);
+    Put(HUDKEY_SHEET_MANAGER, line);
+    const char *formation = Formation_GetName(SideFormation(side));
+    Put(HUDKEY_SHEET_FORMATION, formation ? formation : "");
+    Put(HUDKEY_SHEET_BLANK, "");
+    // Starters, then the substitutes (squad slots 11 to 15).
     for (int row = 0; row < kSheetRows; row++) {
         char name[65], number[8];
         MatchPlayer_FormatShortName(name, side, row);
+        Util_ToUpperLatin1(name);
         std::snprintf(number, sizeof number, "%02d", (int)MatchPlayer_GetShirtNumber(side, row));
-        HsdText_SetText(HsdText_FindByKey(HUDKEY_SHEET_NAME + (uint32_t)row), name);
-        HsdText_SetText(HsdText_FindByKey(HUDKEY_SHEET_NUMBER + (uint32_t)row), number);
+        Put(HUDKEY_SHEET_NAME + (uint32_t)row, name);
+        Put(HUDKEY_SHEET_NUMBER + (uint32_t)row, number);
     }
-    (void)kStarters;
+    // The formation diagram: a marker per starter inside the frame.
+    float fx, fy, fw, fh;
+    if (!HsdUi_GetDefinitionRect(HUDKEY_DIAGRAM_FRAME, &fx, &fy, &fw, &fh)) return;
+    FormationDiagramPoint points[kStarters];
+    Formation_GetDiagramLayout(SideFormation(side), points);
+    for (int slot = 0; slot < kStarters; slot++) {
+        const int marker = HsdUi_FindElement(HUDKEY_DIAGRAM_MARKER + (uint32_t)slot);
+        if (marker < 0) continue;
+        float x, y;
+        HudCutscene_DiagramMarker(points[slot].depth, points[slot].across, fx, fy, fw, fh, &x, &y);
+        HsdUi_SetElementPosition(marker, x, y);
+    }
 }
 
 void ShowSheet(int side)
 {
     BuildSheet(side);
-    for (int layer : {kSheetNameLayer, kSheetNumberLayer, kSheetFrameLayer, kSheetExtraLayer}) HsdUi_ShowLayer(layer);
+    for (int layer : {kHeaderLayer, kHeaderBackdropLayer, kListLayer, kDiagramLayer}) HsdUi_ShowLayer(layer);
+}
+
+// The name, cut from its end until it fits the pitch view's plate.
+void PutCut(uint16_t text, const char *name)
+{
+    char cut[65];
+    std::snprintf(cut, sizeof cut, "%s", name);
+    HsdText_SetText(text, cut);
+    for (size_t n = std::strlen(cut); n > 0 && Width(text) > kPitchNameWidth; n--) {
+        cut[n - 1] = 0;
+        HsdText_SetText(text, cut);
+    }
+}
+
+// The side's eleven on the pitch, each at his slot's place in the formation.
+void BuildPitch(int side)
+{
+    float ax, ay, aw, ah, bx, by, bw, bh;
+    if (!HsdUi_GetDefinitionRect(HUDKEY_PITCH_FRAME, &ax, &ay, &aw, &ah) ||
+        !HsdUi_GetDefinitionRect(HUDKEY_PITCH_FRAME_END, &bx, &by, &bw, &bh))
+        return;
+    const float width = bx + bw - ax, height = by + bh - ay;
+    FormationDiagramPoint points[kStarters];
+    Formation_GetDiagramLayout(SideFormation(side), points);
+    for (int slot = 0; slot < kStarters; slot++) {
+        float x, y;
+        HudCutscene_PitchPlace(points[slot].depth, points[slot].across, ax, ay, width, height, &x, &y);
+        const uint16_t number = HsdText_FindByKey(HUDKEY_PITCH_NUMBER + (uint32_t)slot);
+        const uint16_t name = HsdText_FindByKey(HUDKEY_PITCH_NAME + (uint32_t)slot);
+        if (number != HSD_NO_TEXT) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%02d", (int)MatchPlayer_GetShirtNumber(side, slot));
+            HsdText_SetText(number, text);
+            HsdText_SetPosition(number, x, y);
+        }
+        if (name != HSD_NO_TEXT) {
+            char text[65];
+            MatchPlayer_FormatShortName(text, side, slot);
+            Util_ToUpperLatin1(text);
+            PutCut(name, text);
+            HsdText_SetPosition(name, x, y + kPitchNameDrop);
+        }
+        const int badge = HsdUi_FindElement(HUDKEY_PITCH_BADGE + (uint32_t)slot);
+        if (badge >= 0) HsdUi_SetElementPosition(badge, x - kBadgeLeft, y);
+        const int plate = HsdUi_FindElement(HUDKEY_PITCH_PLATE + (uint32_t)slot);
+        if (plate >= 0) HsdUi_SetElementPosition(plate, x - kPlateLeft, y + kPitchNameDrop);
+    }
+}
+
+int EnsureElement(uint32_t key)
+{
+    const int index = HsdUi_FindElement(key);
+    return index >= 0 ? index : HsdUi_CreateElement(key, HSD_DEFINITION_TEXTURE);
 }
 
 } // namespace
+
+void HudCutscene_DiagramMarker(float depth, float spread, float left, float top, float width, float height,
+                               float *outX, float *outY)
+{
+    *outX = (1.0f - spread) * width + left - kMarkerShift;
+    *outY = depth * height + top + kMarkerShift;
+}
+
+void HudCutscene_PitchPlace(float depth, float spread, float left, float top, float width, float height,
+                            float *outX, float *outY)
+{
+    const float stretched = (spread - 0.5f) * kPitchStretch + 0.5f;
+    *outX = (1.0f - stretched) * width + left;
+    *outY = depth * height + top;
+}
+
+void HudCutscene_GetManagerSurname(int side, char *out, int size)
+{
+    if (!out || size <= 0) return;
+    const int32_t club = side == 0 ? MatchInfo_GetHomeClub() : side == 1 ? MatchInfo_GetAwayClub() : -1;
+    const char *surname = club >= 0 ? WorldDb_GetManagerSurname(club) : nullptr;
+    std::snprintf(out, (size_t)size, "%s", surname ? surname : "");
+    Util_ToUpperLatin1(out);
+}
+
+void HudCutscene_GetRoundTitle(char *out, int size)
+{
+    if (!out || size <= 0) return;
+    out[0] = 0;
+    const int32_t number = MatchInfo_GetRound();
+    const uint8_t *round = number >= 0 ? Competition_GetRound(number) : nullptr;
+    if (round) Competition_FormatRoundTitle(out, size, round);
+    Util_ToUpperLatin1(out);
+}
+
+const char *HudCutscene_GetStadiumName()
+{
+    const char *name = WorldDb_GetBlankName();
+    return name ? name : "";
+}
 
 void HudCutscene_Create()
 {
@@ -104,10 +278,19 @@ void HudCutscene_Create()
     HsdUi_HideAllLayers();
     BuildTitle();
     HsdText_CreateWithText(HUDKEY_CONTINUE, Language_GetString("STR_CONTINUE", LANGUAGE_FRONTEND));
-    HsdText_Create(HUDKEY_SHEET_TEAM);
+    for (uint32_t key : {(uint32_t)HUDKEY_SHEET_TEAM, (uint32_t)HUDKEY_SHEET_MANAGER, (uint32_t)HUDKEY_SHEET_FORMATION,
+                         (uint32_t)HUDKEY_SHEET_BLANK})
+        HsdText_Create(key);
     for (int row = 0; row < kSheetRows; row++) {
         HsdText_Create(HUDKEY_SHEET_NAME + (uint32_t)row);
         HsdText_Create(HUDKEY_SHEET_NUMBER + (uint32_t)row);
+    }
+    for (uint32_t slot = 0; slot < (uint32_t)HUD_LINE_UP_SLOTS; slot++) {
+        EnsureElement(HUDKEY_DIAGRAM_MARKER + slot);
+        EnsureElement(HUDKEY_PITCH_BADGE + slot);
+        EnsureElement(HUDKEY_PITCH_PLATE + slot);
+        HsdText_Create(HUDKEY_PITCH_NUMBER + slot);
+        HsdText_Create(HUDKEY_PITCH_NAME + slot);
     }
     s_screen.side = 0;
     s_screen.lastVariant = HUD_STATE0_DEFAULT_VARIANT;
@@ -115,15 +298,16 @@ void HudCutscene_Create()
 
 void HudCutscene_Destroy(void (*onDone)())
 {
-    for (int layer : {kSheetNameLayer, kSheetNumberLayer, kSheetFrameLayer, kPitchNamesLayer}) HsdUi_HideLayer(layer);
+    for (int layer : {kHeaderLayer, kHeaderBackdropLayer, kListLayer, kPitchNamesLayer}) HsdUi_HideLayer(layer);
     if (onDone) onDone();
 }
 
 int HudCutscene_GetSide() { return s_screen.side; }
 
-void HudCutscene_Update()
+void HudCutscene_Update() { HudCutscene_Apply(Hud_GetState0Variant()); }
+
+void HudCutscene_Apply(int variant)
 {
-    const int variant = Hud_GetState0Variant();
     if (variant == s_screen.lastVariant) return;
     s_screen.lastVariant = variant;
     switch (variant) {
@@ -144,8 +328,9 @@ void HudCutscene_Update()
         break;
     case HUD_CUT_SHEET: ShowSheet(s_screen.side); break;
     case HUD_CUT_PITCH:
-        HsdUi_HideLayer(kSheetFrameLayer);
-        HsdUi_HideLayer(kSheetExtraLayer);
+        BuildPitch(s_screen.side);
+        HsdUi_HideLayer(kListLayer);
+        HsdUi_HideLayer(kDiagramLayer);
         HsdUi_ShowLayer(kPitchLayer);
         HsdUi_ShowLayer(kPitchNamesLayer);
         break;
@@ -156,7 +341,8 @@ void HudCutscene_Update()
         ShowSheet(1);
         break;
     case HUD_CUT_PITCH_ALONE:
-        HsdUi_HideLayer(kSheetFrameLayer);
+        BuildPitch(s_screen.side);
+        HsdUi_HideLayer(kListLayer);
         HsdUi_ShowLayer(kPitchNamesLayer);
         break;
     default: break;

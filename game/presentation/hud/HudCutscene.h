@@ -18,6 +18,26 @@ void HudCutscene_Destroy(void (*onDone)());
 void HudCutscene_Update();
 // The side whose sheet shows (0 home, 1 away).
 int HudCutscene_GetSide();
+// Acts on a variant when it differs from the one last acted on (the
+// per-frame step with the state-0 variant).
+void HudCutscene_Apply(int variant);
+
+// Where the formation diagram puts a slot's marker inside its frame
+// (left, top, width, height): x = (1 - spread) x width + left - 4,
+// y = depth x height + top + 4.
+void HudCutscene_DiagramMarker(float depth, float spread, float left, float top, float width, float height,
+                               float *outX, float *outY);
+// Where the pitch view puts a man's shirt number (his name is 17 lower):
+// the spread stretched by 1.2 round the middle, then (1 - spread) x width +
+// left and depth x height + top.
+void HudCutscene_PitchPlace(float depth, float spread, float left, float top, float width, float height,
+                            float *outX, float *outY);
+// The line-up's data: the manager's surname of a side, upper-cased ("" for
+// none); the round title of the match's round ("" without one); the stadium
+// name (blank in this game).
+void HudCutscene_GetManagerSurname(int side, char *out, int size);
+void HudCutscene_GetRoundTitle(char *out, int size);
+const char *HudCutscene_GetStadiumName();
 
 // ---- comparison bar --------------------------------------------------------------
 constexpr int HUD_COMPARE_BARS = 10;

@@ -113,7 +113,7 @@ constexpr int HUD_PLAY_TICKER_LAYER = 21;
 constexpr int HUD_PLAY_TICKER_FADE_LAYER = 28;
 
 // Scene 11, line-ups: the title (layers 8 and 9 slide, 7 fades) and the
-// team sheet (layer 1 names, 3 numbers).
+// team sheet (layer 6 the list and its frame, 1 the header lines).
 enum HudCutsceneKey : uint32_t {
     HUDKEY_TITLE_HOME = 11000,
     HUDKEY_TITLE_VS = 11001,
@@ -220,3 +220,24 @@ enum HudReplayExtraKey : uint32_t {
     HUDKEY_GOAL_TIME_EXTRA = 13008,
     HUDKEY_GOAL_EXTRA_FRAME = 13009, // + 0..1
 };
+// Scene 11, line-ups: the sheet's header lines (layer 1) on their backdrop
+// (layer 3), the formation diagram (layer 4), the pitch view (layer 5 the
+// pitch between its two corner elements, layer 2 each man's number badge,
+// name plate, number and name) and the title's aggregate goals in a
+// two-legged tie (layer 7). The sheet's list and its frame are on layer 6.
+enum HudLineUpKey : uint32_t {
+    HUDKEY_SHEET_MANAGER = 11060,
+    HUDKEY_SHEET_FORMATION = 11061,
+    HUDKEY_SHEET_BLANK = 11062,
+    HUDKEY_DIAGRAM_FRAME = 11063,
+    HUDKEY_DIAGRAM_MARKER = 11064,  // + slot 0..10
+    HUDKEY_SHEET_BACKDROP = 11075,
+    HUDKEY_PITCH_FRAME = 11080,     // top-left corner of the pitch view
+    HUDKEY_PITCH_FRAME_END = 11081, // bottom-right corner of the pitch view
+    HUDKEY_PITCH_NUMBER = 11090,    // + slot 0..10
+    HUDKEY_PITCH_NAME = 11110,      // + slot 0..10
+    HUDKEY_PITCH_BADGE = 11130,     // + slot 0..10
+    HUDKEY_PITCH_PLATE = 11150,     // + slot 0..10
+    HUDKEY_TITLE_AGGREGATE = 11170, // + side
+};
+constexpr int HUD_LINE_UP_SLOTS = 11;

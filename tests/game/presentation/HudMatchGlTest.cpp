@@ -18,10 +18,12 @@
 #include "game/presentation/Presentation.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/hud/Hud.h"
+#include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "game/presentation/hud/HudPanels.h"
 #include "game/presentation/hud/HudReplay.h"
 #include "game/presentation/hud/HudResult.h"
+#include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
@@ -314,6 +316,96 @@ TEST(HudMatchGlTest, TheControlledMansInitialsShowInThePortsColour)
     // Not a colour the picture has anyway: far less of it beside the label.
     EXPECT_GT(atLabel, 2 * count(lx + 70.0f, ly));
     EXPECT_GT(atLabel, 2 * count(lx - 70.0f, ly));
+}
+
+// Two national sides open with the line-up cutscene: over it the title
+// rises into its bar with both names round "VS", then the home team sheet
+// shows in its frame on the left.
+struct Picture {
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+    // Share of the rectangle's pixels (layout space) in the dark panel's colour.
+    double DarkShare(float x0, float y0, float x1, float y1) const
+    {
+        if (pixels.empty()) return -1.0;
+        int n = 0, total = 0;
+        for (float y = y0; y < y1; y += 2.0f)
+            for (float x = x0; x < x1; x += 2.0f) {
+                const uint32_t px = (uint32_t)(x * (float)width / 640.0f), py = (uint32_t)(y * (float)height / 512.0f);
+                const uint32_t c = pixels[(size_t)py * width + px];
+                n += (c >> 16 & 255) < 90 && (c >> 8 & 255) < 90 && (c & 255) < 90;
+                total++;
+            }
+        return total ? (double)n / total : -1.0;
+    }
+};
+
+Picture Grab()
+{
+    Picture p;
+    p.pixels = GlFixture_ReadBackBuffer();
+    p.width = GlFixture_Width();
+    p.height = GlFixture_Height();
+    return p;
+}
+
+TEST(HudMatchGlTest, TheLineUpShowsTheTitleThenATeamSheet)
+{
+    int titleFrames = 0, sheetFrames = 0;
+    Picture title, sheet;
+    std::string home, vs, away, sheetTeam;
+    float topOffset = 0;
+    PresentationSceneRecord lineUp{};
+    std::string error;
+    GlMatchRunOptions o;
+    o.clubGroup = 8; // national sides
+    o.maxFrames = 600;
+    o.beforeFirstFrame = [] { GameSettings_SetOptionAt28(1); }; // cutscenes on
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        if (!after || !sheet.pixels.empty() || Hud_GetState() != HUD_STATE_CUTSCENE) return;
+        if (lineUp.stepCount == 0) lineUp = *Presentation_GetSceneRecord(PRESSCENE_MATCH_START);
+        if (Hud_GetState0Variant() == HUD_CUT_TITLE_IN) {
+            if (++titleFrames == 30) {
+                title = Grab();
+                home = Shown(HUDKEY_TITLE_HOME);
+                vs = Shown(HUDKEY_TITLE_VS);
+                away = Shown(HUDKEY_TITLE_AWAY);
+                topOffset = HsdUi_GetLayer(8)->offsetY;
+            }
+        } else if (Hud_GetState0Variant() == HUD_CUT_SHEET && !title.pixels.empty() && ++sheetFrames == 10) {
+            sheet = Grab();
+            sheetTeam = Shown(HUDKEY_SHEET_TEAM);
+        }
+    }, &error);
+    ASSERT_EQ(r.started, 1) << error;
+    // The director's line-up: the intro step and four parts, tagged title,
+    // home sheet, home pitch, away sheet, away pitch; the mark on the last.
+    ASSERT_EQ(lineUp.stepCount, 5);
+    const int tags[5] = {PRESTAG_TITLE, PRESTAG_SHEET, PRESTAG_PITCH, PRESTAG_SHEET_AWAY, PRESTAG_PITCH_ALONE};
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(lineUp.steps[i].kind, i == 0 ? PRESSTEP_INTRO : PRESSTEP_LINE_UP_PART) << i;
+        EXPECT_EQ(lineUp.steps[i].tag, tags[i]) << i;
+        EXPECT_TRUE(lineUp.steps[i].flags & PRESFLAG_CUTSCENE_ENDS) << i; // every part ends with the cutscene
+    }
+    EXPECT_EQ(lineUp.steps[0].event, PRESEVENT_LINE_UP);
+    EXPECT_EQ(lineUp.steps[4].flags, 0x2803);
+    ASSERT_EQ(lineUp.markCount, 1);
+    EXPECT_EQ(lineUp.marks[0], 4);
+    ASSERT_FALSE(title.pixels.empty()) << "the title never showed over the line-up (" << titleFrames << " frames)";
+    ASSERT_FALSE(sheet.pixels.empty()) << "no team sheet after the title";
+    EXPECT_EQ(home, Hud_GetTeamName(0, 0));
+    EXPECT_EQ(away, Hud_GetTeamName(1, 0));
+    EXPECT_FALSE(home.empty());
+    EXPECT_EQ(vs, "VS");
+    EXPECT_FLOAT_EQ(topOffset, -106.0f);
+    // The title's bar has risen into the picture: dark across the width,
+    // the cutscene's picture just above it.
+    EXPECT_GT(title.DarkShare(10, 402, 630, 434), 0.7);
+    EXPECT_LT(title.DarkShare(10, 340, 630, 390), 0.3);
+    // The team sheet's frame on the left, not there under the title alone.
+    EXPECT_EQ(sheetTeam, Hud_GetTeamName(0, 0));
+    EXPECT_GT(sheet.DarkShare(24, 48, 286, 380), 0.6);
+    EXPECT_LT(title.DarkShare(24, 48, 286, 380), 0.5);
 }
 
 } // namespace

@@ -266,25 +266,57 @@ void PlayScene(HsdWriterPayload &p)
     p.texts.push_back(HudText(HUDKEY_CONTROL_TEXT, 320, 64, kCentre, HUD_PLAY_CONTROL_LAYER));
 }
 
+// An on-demand element: the code creates and places it.
+HsdWriterElement HudMarker(uint32_t key, int w, int h, int layer, uint16_t colour)
+{
+    HsdWriterElement e = HudBox(key, 0, 0, w, h, layer, colour, 2);
+    e.onDemand = 1;
+    return e;
+}
+
 void CutsceneScene(HsdWriterPayload &p)
 {
-    // The title: names and "VS" on layer 8 (slides up), round and venue on
-    // layer 9 (slides down), the bar behind on layer 8, fading detail on 7.
-    p.elements.push_back(HudBox(HUDKEY_TITLE_BAR, 0, 340, 640, 36, 8, kHudPanel, 0));
-    p.texts.push_back(HudText(HUDKEY_TITLE_HOME, 300, 350, kLeft | 0, 8));
+    // The title starts below and above the picture: names and "VS" on
+    // layer 8 rise 106 into a bar near the bottom, the round title on layer
+    // 9 drops 82 to the top, and the stadium and the aggregate goals fade in
+    // on layer 7 once they are there.
+    p.elements.push_back(HudBox(HUDKEY_TITLE_BAR, 0, 506, 640, 36, 8, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_TITLE_HOME, 300, 516, kLeft | 0, 8));
     p.texts.back().printFlags = 16; // right edge at x
-    p.texts.push_back(HudText(HUDKEY_TITLE_VS, 308, 350, kLeft, 8));
-    p.texts.push_back(HudText(HUDKEY_TITLE_AWAY, 340, 350, kLeft, 8));
-    p.texts.push_back(HudText(HUDKEY_TITLE_ROUND, 320, 300, kCentre, 9));
-    p.texts.push_back(HudText(HUDKEY_TITLE_STADIUM, 320, 316, kCentre, 7));
+    p.texts.push_back(HudText(HUDKEY_TITLE_VS, 308, 516, kLeft, 8));
+    p.texts.push_back(HudText(HUDKEY_TITLE_AWAY, 340, 516, kLeft, 8));
+    p.texts.push_back(HudText(HUDKEY_TITLE_ROUND, 40, -64, kLeft, 9));
+    p.texts.push_back(HudText(HUDKEY_TITLE_STADIUM, 40, 18, kLeft, 7));
+    p.texts.push_back(HudText(HUDKEY_TITLE_AGGREGATE, 560, 410, kLeft, 7));
+    p.texts.push_back(HudText(HUDKEY_TITLE_AGGREGATE + 1u, 600, 410, kLeft, 7));
     p.texts.push_back(HudText(HUDKEY_CONTINUE, 320, 470, kCentre, 0));
-    // The team sheet: frame (layer 6), team name (4), names (1), numbers (3).
-    p.elements.push_back(HudBox(HUDKEY_SHEET_FRAME, 180, 60, 280, 400, 6, kHudPanel, 0));
-    p.texts.push_back(HudText(HUDKEY_SHEET_TEAM, 320, 68, kCentre, 4));
+    // The team sheet: the list of starters and substitutes in its frame on
+    // the left (layer 6); the header lines (layer 1) on their backdrop
+    // (layer 3) top right; below them the formation diagram (layer 4).
+    p.elements.push_back(HudBox(HUDKEY_SHEET_FRAME, 20, 44, 270, 340, 6, kHudPanel, 0));
     for (uint32_t row = 0; row < 16; row++) {
-        const int y = 96 + 22 * (int)row + (row >= 11 ? 8 : 0);
-        p.texts.push_back(HudText(HUDKEY_SHEET_NUMBER + row, 196, y, kLeft, 3));
-        p.texts.push_back(HudText(HUDKEY_SHEET_NAME + row, 230, y, kLeft, 1));
+        const int y = 52 + 19 * (int)row + (row >= 11 ? 8 : 0);
+        p.texts.push_back(HudText(HUDKEY_SHEET_NUMBER + row, 32, y, kLeft, 6));
+        p.texts.push_back(HudText(HUDKEY_SHEET_NAME + row, 66, y, kLeft, 6));
+    }
+    p.elements.push_back(HudBox(HUDKEY_SHEET_BACKDROP, 300, 44, 320, 70, 3, kHudPanel, 0));
+    p.texts.push_back(HudText(HUDKEY_SHEET_TEAM, 460, 48, kCentre, 1));
+    p.texts.push_back(HudText(HUDKEY_SHEET_MANAGER, 460, 66, kCentre, 1));
+    p.texts.push_back(HudText(HUDKEY_SHEET_FORMATION, 460, 84, kCentre, 1));
+    p.texts.push_back(HudText(HUDKEY_SHEET_BLANK, 460, 100, kCentre, 1));
+    p.elements.push_back(HudBox(HUDKEY_DIAGRAM_FRAME, 300, 120, 320, 264, 4, kHudPanel, 0));
+    for (uint32_t slot = 0; slot < (uint32_t)HUD_LINE_UP_SLOTS; slot++)
+        p.elements.push_back(HudMarker(HUDKEY_DIAGRAM_MARKER + slot, 8, 8, 4, kHudWhite));
+    // The pitch view over the diagram's place: the pitch between its two
+    // corner elements (layer 5), each man's badge, plate, number and name
+    // (layer 2).
+    p.elements.push_back(HudBox(HUDKEY_PITCH_FRAME, 300, 120, 320, 264, 5, kHudPanel, 0));
+    p.elements.push_back(HudBox(HUDKEY_PITCH_FRAME_END, 616, 380, 4, 4, 5, kHudWhite, 1));
+    for (uint32_t slot = 0; slot < (uint32_t)HUD_LINE_UP_SLOTS; slot++) {
+        p.elements.push_back(HudMarker(HUDKEY_PITCH_BADGE + slot, 18, 14, 2, kHudPanel));
+        p.elements.push_back(HudMarker(HUDKEY_PITCH_PLATE + slot, 88, 14, 2, kHudPanel));
+        p.texts.push_back(HudText(HUDKEY_PITCH_NUMBER + slot, 0, 0, kLeft, 2));
+        p.texts.push_back(HudText(HUDKEY_PITCH_NAME + slot, 0, 0, kCentre, 2));
     }
 }
 
@@ -431,6 +463,15 @@ bool CheckHudKeys()
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_TITLE_HOME, 5},
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_SHEET_NAME, 16},
         {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_SHEET_NUMBER, 16},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_SHEET_MANAGER, 3},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_TITLE_AGGREGATE, 2},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_DIAGRAM_FRAME, 1 + HUD_LINE_UP_SLOTS},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_PITCH_FRAME, 2},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_SHEET_BACKDROP, 1},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_PITCH_BADGE, HUD_LINE_UP_SLOTS},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_ELEMENTS, HUDKEY_PITCH_PLATE, HUD_LINE_UP_SLOTS},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_PITCH_NUMBER, HUD_LINE_UP_SLOTS},
+        {HUD_SCENE_CUTSCENE, HSD_LIST_TEXTS, HUDKEY_PITCH_NAME, HUD_LINE_UP_SLOTS},
         {HUD_SCENE_REPLAY, HSD_LIST_ELEMENTS, HUDKEY_LETTERBOX_TOP, 2},
         {HUD_SCENE_REPLAY, HSD_LIST_ELEMENTS, HUDKEY_PROGRESS_FILL, 2},
         {HUD_SCENE_REPLAY, HSD_LIST_TEXTS, HUDKEY_GOAL_TIME, 2},

@@ -2,9 +2,11 @@
 // loads and every key it defines can be created, each screen builds on its
 // scene, and the in-play panels show and fill what the display options keep.
 #include "Core/text/Language.h"
+#include "game/data/Formation.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
+#include "game/data/TeamSheet.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Replay.h"
@@ -757,6 +759,151 @@ TEST_F(HudScenesTest, AComparisonBarShowsWithoutTweensToStageIt)
     EXPECT_EQ(HsdText_GetColour(HsdText_FindByKey(HUDKEY_COMPARE_LABEL)) >> 24,
               (uint32_t)HsdText_GetDefinitionAlpha(HUDKEY_COMPARE_LABEL));
     HsdTween_KillAll();
+}
+
+} // namespace
+
+namespace {
+
+// The top-left corner of a live element now.
+void Corner(uint32_t key, float *x, float *y)
+{
+    float right, bottom;
+    const int index = HsdUi_FindElement(key);
+    ASSERT_GE(index, 0) << key;
+    HsdUi_GetElementRect(index, x, &right, y, &bottom);
+}
+
+// Layers the line-up screen shows after a run of variants, and the side
+// whose sheet it holds.
+TEST_F(HudScenesTest, LineUpVariantsShowTheirLayers)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> variants;
+        std::vector<int> shown; // of layers 1..9
+        int side;
+    };
+    const Case cases[] = {
+        {"title in", {HUD_CUT_TITLE_IN}, {8, 9}, 0},
+        {"home sheet", {HUD_CUT_SHEET}, {1, 3, 4, 6}, 0},
+        {"home pitch", {HUD_CUT_SHEET, HUD_CUT_PITCH}, {1, 2, 3, 5}, 0},
+        {"away sheet", {HUD_CUT_SHEET, HUD_CUT_PITCH, HUD_CUT_SHEET_AWAY}, {1, 3, 4, 6}, 1},
+        {"away pitch alone", {HUD_CUT_SHEET_AWAY, HUD_CUT_PITCH_ALONE}, {1, 2, 3, 4}, 1},
+        // The side is remembered: the sheet after the away sheet stays away.
+        {"sheet after away", {HUD_CUT_SHEET_AWAY, HUD_CUT_PITCH, HUD_CUT_SHEET}, {1, 3, 4, 5, 6, 2}, 1},
+        {"resting variant", {HUD_STATE0_DEFAULT_VARIANT}, {}, 0},
+    };
+    Hud_ResetState();
+    Hud_InitMatchInfo();
+    for (const Case &c : cases) {
+        HudCutscene_Create();
+        for (int v : c.variants) HudCutscene_Apply(v);
+        for (int layer = 1; layer <= 9; layer++) {
+            bool expected = false;
+            for (int l : c.shown) expected |= l == layer;
+            EXPECT_EQ(HsdUi_GetLayer(layer)->visible != 0, expected) << c.name << " layer " << layer;
+        }
+        EXPECT_EQ(HudCutscene_GetSide(), c.side) << c.name;
+        const char *team = HsdText_GetShownText(HsdText_FindByKey(HUDKEY_SHEET_TEAM));
+        if (c.variants.size() > 1 || c.variants[0] == HUD_CUT_SHEET || c.variants[0] == HUD_CUT_SHEET_AWAY) {
+            EXPECT_STREQ(team ? team : "", Hud_GetTeamName(c.side, 0)) << c.name;
+        }
+        HsdTween_KillAll();
+        HsdUi_Reset();
+        HsdText_Reset();
+    }
+}
+
+// The title slides in: layer 8 up 106, layer 9 down 82 in 300 ms, then the
+// detail layer fades in; "VS" sits between the names.
+TEST_F(HudScenesTest, TitleSlidesInThenItsDetailFades)
+{
+    Hud_ResetState();
+    Hud_InitMatchInfo();
+    HudCutscene_Create();
+    HudCutscene_Apply(HUD_CUT_TITLE_IN);
+    EXPECT_FALSE(HsdUi_GetLayer(7)->visible);
+    for (int frame = 0; frame < 40; frame++) HsdUi_Update(); // 40 x 28 ms
+    EXPECT_FLOAT_EQ(HsdUi_GetLayer(8)->offsetY, -106.0f);
+    EXPECT_FLOAT_EQ(HsdUi_GetLayer(9)->offsetY, 82.0f);
+    EXPECT_TRUE(HsdUi_GetLayer(7)->visible);
+    EXPECT_EQ(HsdUi_GetLayer(7)->alpha, 255);
+    const uint16_t home = HsdText_FindByKey(HUDKEY_TITLE_HOME), vs = HsdText_FindByKey(HUDKEY_TITLE_VS),
+                   away = HsdText_FindByKey(HUDKEY_TITLE_AWAY);
+    ASSERT_NE(vs, HSD_NO_TEXT);
+    ASSERT_NE(away, HSD_NO_TEXT);
+    float vx, vy, ax, ay, hx, hy;
+    HsdText_GetCurrentPosition(vs, &vx, &vy);
+    HsdText_GetCurrentPosition(away, &ax, &ay);
+    HsdText_GetCurrentPosition(home, &hx, &hy);
+    EXPECT_FLOAT_EQ(ax, vx + HsdText_GetTextWidth(vs) + 3.0f);
+    EXPECT_LT(hx, vx + 0.5f);
+    // The stadium line starts 10 after the round title's end.
+    const uint16_t round = HsdText_FindByKey(HUDKEY_TITLE_ROUND), stadium = HsdText_FindByKey(HUDKEY_TITLE_STADIUM);
+    ASSERT_NE(round, HSD_NO_TEXT);
+    ASSERT_NE(stadium, HSD_NO_TEXT);
+    float rx, ry, sx, sy;
+    HsdText_GetCurrentPosition(round, &rx, &ry);
+    HsdText_GetCurrentPosition(stadium, &sx, &sy);
+    const float roundWidth = HsdText_GetTextWidth(round) < 0xFFFF ? HsdText_GetTextWidth(round) : 0.0f;
+    EXPECT_FLOAT_EQ(sx, rx + roundWidth + 10.0f);
+
+    // Out again: the detail fades, then both halves leave and hide.
+    HudCutscene_Apply(HUD_CUT_TITLE_OUT);
+    for (int frame = 0; frame < 40; frame++) HsdUi_Update();
+    for (int layer : {7, 8, 9}) EXPECT_FALSE(HsdUi_GetLayer(layer)->visible) << layer;
+}
+
+// The pitch view puts each starter's number, name, badge and plate at his
+// formation slot's place inside the view's two corner elements.
+TEST_F(HudScenesTest, PitchViewPlacesTheElevenByTheFormation)
+{
+    Hud_ResetState();
+    Hud_InitMatchInfo();
+    HudCutscene_Create();
+    HudCutscene_Apply(HUD_CUT_SHEET);
+    HudCutscene_Apply(HUD_CUT_PITCH);
+    float ax, ay, aw, ah, bx, by, bw, bh;
+    ASSERT_TRUE(HsdUi_GetDefinitionRect(HUDKEY_PITCH_FRAME, &ax, &ay, &aw, &ah));
+    ASSERT_TRUE(HsdUi_GetDefinitionRect(HUDKEY_PITCH_FRAME_END, &bx, &by, &bw, &bh));
+    FormationDiagramPoint points[11];
+    Formation_GetDiagramLayout(TeamSheet_GetFormation(0), points);
+    int distinct = 0;
+    float lastX = -1, lastY = -1;
+    for (uint32_t slot = 0; slot < 11; slot++) {
+        float x, y;
+        HudCutscene_PitchPlace(points[slot].depth, points[slot].across, ax, ay, bx + bw - ax, by + bh - ay, &x, &y);
+        float nx, ny, mx, my, ex, ey;
+        HsdText_GetCurrentPosition(HsdText_FindByKey(HUDKEY_PITCH_NUMBER + slot), &nx, &ny);
+        HsdText_GetCurrentPosition(HsdText_FindByKey(HUDKEY_PITCH_NAME + slot), &mx, &my);
+        EXPECT_FLOAT_EQ(nx, x) << slot;
+        EXPECT_FLOAT_EQ(ny, y) << slot;
+        EXPECT_FLOAT_EQ(mx, x) << slot;
+        EXPECT_FLOAT_EQ(my, y + 17.0f) << slot;
+        Corner(HUDKEY_PITCH_BADGE + slot, &ex, &ey);
+        EXPECT_FLOAT_EQ(ex, x - 8.0f) << slot;
+        EXPECT_FLOAT_EQ(ey, y) << slot;
+        Corner(HUDKEY_PITCH_PLATE + slot, &ex, &ey);
+        EXPECT_FLOAT_EQ(ex, x - 44.0f) << slot;
+        EXPECT_FLOAT_EQ(ey, y + 17.0f) << slot;
+        distinct += x != lastX || y != lastY;
+        lastX = x;
+        lastY = y;
+        // Names fit their plate.
+        EXPECT_LE(HsdText_GetTextWidth(HsdText_FindByKey(HUDKEY_PITCH_NAME + slot)), 80.0f) << slot;
+    }
+    EXPECT_GT(distinct, 5) << "the eleven stand in one place";
+    // The sheet's diagram markers sit inside their frame.
+    float fx, fy, fw, fh;
+    ASSERT_TRUE(HsdUi_GetDefinitionRect(HUDKEY_DIAGRAM_FRAME, &fx, &fy, &fw, &fh));
+    for (uint32_t slot = 0; slot < 11; slot++) {
+        float x, y, ex, ey;
+        HudCutscene_DiagramMarker(points[slot].depth, points[slot].across, fx, fy, fw, fh, &x, &y);
+        Corner(HUDKEY_DIAGRAM_MARKER + slot, &ex, &ey);
+        EXPECT_FLOAT_EQ(ex, x) << slot;
+        EXPECT_FLOAT_EQ(ey, y) << slot;
+    }
 }
 
 } // namespace

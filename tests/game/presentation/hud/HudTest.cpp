@@ -391,3 +391,67 @@ TEST(HudPanelsTest, LandingMarkerConditions)
 }
 
 } // namespace
+
+namespace {
+
+// The line-up's state and variant through the choice: scene 0's parts
+// carry tags 1 to 5; the screen stays up until the scene passes its mark.
+TEST(HudStateTest, LineUpPartsChooseTheScreenAndItsVariant)
+{
+    struct Case {
+        int stepIndex, mark, tag, stepEvent2, state, variant;
+    };
+    const Case cases[] = {
+        {0, 4, 1, 0, HUD_STATE_CUTSCENE, HUD_CUT_TITLE_IN},
+        {1, 4, 2, 0, HUD_STATE_CUTSCENE, HUD_CUT_SHEET},
+        {2, 4, 4, 0, HUD_STATE_CUTSCENE, HUD_CUT_PITCH},
+        {3, 4, 3, 0, HUD_STATE_CUTSCENE, HUD_CUT_SHEET_AWAY},
+        {4, 4, 5, 0, HUD_STATE_CUTSCENE, HUD_CUT_PITCH_ALONE},
+        {0, 0, 0, 1, HUD_STATE_CUTSCENE, HUD_CUT_TITLE_OUT},
+        {0, 0, 0, 0, HUD_STATE_CUTSCENE, HUD_STATE0_DEFAULT_VARIANT},
+        {0, 0, 7, 0, HUD_STATE_CUTSCENE, HUD_STATE0_DEFAULT_VARIANT},
+        {5, -1, 0, 0, HUD_STATE_PLAY, -1}, // past the mark: the in-play screen
+    };
+    for (const Case &c : cases) {
+        Hud_ResetState();
+        HudSituation s = Play();
+        s.cutscene = 1;
+        s.scene = 0;
+        s.sceneSteps = 5;
+        s.stepIndex = c.stepIndex;
+        s.lineUpMark = c.mark;
+        s.stepParameter = c.tag;
+        s.stepSecondIs2 = c.stepEvent2;
+        EXPECT_EQ(Hud_ChooseStateFor(&s), c.state) << "step " << c.stepIndex << " tag " << c.tag;
+        if (c.variant < 0) continue;
+        Hud_ResetState();
+        // The stored variant, as the per-frame choice keeps it.
+        EXPECT_EQ(Hud_State0VariantFor(&s), c.variant) << "tag " << c.tag;
+    }
+}
+
+TEST(HudCutsceneTest, DiagramMarkersAndPitchPlacesInsideTheirFrames)
+{
+    struct Case {
+        float depth, spread, x, y;
+    };
+    // Frame at (100, 50), 200 x 300.
+    const Case markers[] = {{0, 0, 296, 54}, {1, 1, 96, 354}, {0.5f, 0.5f, 196, 204}, {0.25f, 0.75f, 146, 129}};
+    for (const Case &c : markers) {
+        float x, y;
+        HudCutscene_DiagramMarker(c.depth, c.spread, 100, 50, 200, 300, &x, &y);
+        EXPECT_FLOAT_EQ(x, c.x) << c.depth << " " << c.spread;
+        EXPECT_FLOAT_EQ(y, c.y) << c.depth << " " << c.spread;
+    }
+    // The pitch view stretches the spread by 1.2 round the middle: the
+    // touchline men stand 10% outside the frame's width.
+    const Case places[] = {{0, 0.5f, 200, 50}, {1, 0, 320, 350}, {0.5f, 1, 80, 200}, {0.2f, 0.25f, 260, 110}};
+    for (const Case &c : places) {
+        float x, y;
+        HudCutscene_PitchPlace(c.depth, c.spread, 100, 50, 200, 300, &x, &y);
+        EXPECT_NEAR(x, c.x, 1e-3f) << c.depth << " " << c.spread;
+        EXPECT_NEAR(y, c.y, 1e-3f) << c.depth << " " << c.spread;
+    }
+}
+
+} // namespace
