@@ -10,7 +10,7 @@ ContPanel = {
                   colour = { 1, 1, 1, 1 }, layer = 1 },
     PlayerText = { family = "TextBox", pos = { 0, 0 }, wh = { 200, 18 }, font = "Swiss_15", text = "", justifytext = { "center", "center" }, hidden = true, layer = 1 },
     PlayerTextBottom = { family = "TextBox", pos = { 0, 70 }, wh = { 200, 18 }, font = "Swiss_15", text = "", justifytext = { "center", "center" }, layer = 1 },
-    TopSB = { family = "SettingButton", spriteset = { "Square_Box", false, false, false, "Square_Box" }, pos = { 4, 88 }, wh = { 192, 28 }, font = "SwissLi_13", itemfont = "SwissLi_13",
+    TopSB = { family = "SettingButton", spriteset = { "Square_Box", false, false, false, "Square_Box" }, pos = { 4, 86 }, wh = { 192, 32 }, titlepos = "vertical", font = "SwissLi_13", itemfont = "SwissLi_13",
               text = "DIRECTIND", justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, colour = { 0.19, 0.5, 0.88, 1 }, hidden = true, layer = 2 },
   },
 }

@@ -5,6 +5,7 @@
 // conditions. Each screen's frame is read back and looked at.
 #include "game/screens/StartScrn.h"
 #include "Core/scene/Camera.h"
+#include "Core/text/Font.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 #include "game/data/Competition.h"
@@ -34,6 +35,47 @@
 namespace {
 
 constexpr const char *kMissing = "!!String Not Found!!";
+
+// A placed controller panel with its arrow-mode setting open: the panel
+// lies inside the 640 x 480 screen at every place, and the setting's title and its value do
+// not print over each other.
+void ExpectArrowSettingReadable(Panel *panel)
+{
+    ASSERT_NE(panel, nullptr);
+    // Each of the four places the screen puts a panel at, as the script
+    // anchors the panel.
+    const float keptX = panel->x, keptY = panel->y;
+    for (float px : {CONTSELECT_HOME_X, CONTSELECT_AWAY_X})
+        for (float py : {CONTSELECT_FIRST_Y, CONTSELECT_SECOND_Y}) {
+            panel->x = px, panel->y = py;
+            float ox = 0.0f, oy = 0.0f;
+            panel->GetOrigin(&ox, &oy);
+            EXPECT_GE(ox, 0.0f) << px << ", " << py;
+            EXPECT_LE(ox + panel->GetBoundsWidth(), 640.0f) << px << ", " << py;
+            EXPECT_GE(oy, 0.0f) << px << ", " << py;
+            EXPECT_LE(oy + panel->GetBoundsHeight(), 480.0f) << px << ", " << py;
+        }
+    panel->x = keptX, panel->y = keptY;
+    SettingButton *top = dynamic_cast<SettingButton *>(panel->FindGadget("TopSB"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->IsHidden());
+    // The title's printed extent.
+    float tx = 0.0f, ty = 0.0f, h = 0.0f;
+    uint32_t flags = 0;
+    top->GetTextPosition(0.0f, 0.0f, &tx, &ty, &flags);
+    const float w = Font_GetStringWidth(top->GetFontRecord(), top->GetDisplayText(), &h);
+    ASSERT_GT(w, 0.0f);
+    const float left = (flags & TEXTBOX_FONT_HCENTRE) ? tx - w / 2 : (flags & TEXTBOX_FONT_RIGHT) ? tx - w : tx;
+    const float up = (flags & TEXTBOX_FONT_VCENTRE) ? ty - h / 2 : (flags & TEXTBOX_FONT_BOTTOM) ? ty - h : ty;
+    // The value's box.
+    float il = 0.0f, it = 0.0f;
+    top->itemBox.GetAnchoredPosition(0.0f, 0.0f, &il, &it);
+    const bool acrossX = left < il + top->itemBox.width && il < left + w;
+    const bool acrossY = up < it + top->itemBox.height && it < up + h;
+    EXPECT_FALSE(acrossX && acrossY) << "\"" << top->GetDisplayText() << "\" at (" << left << ", " << up << ") " << w << " x " << h
+                                     << " over the value's box at (" << il << ", " << it << ") " << top->itemBox.width << " x "
+                                     << top->itemBox.height;
+}
 
 double Lit(const std::vector<uint32_t> &px)
 {
@@ -279,6 +321,7 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
             return true;
         case ARROWS:
             ExpectNoMissingTexts(s);
+            ExpectArrowSettingReadable(ContSelect_GetControllerPanel(0));
             press(KEY_RETURN, kScreenFrames);
             step = DONE;
             return true;

@@ -76,6 +76,31 @@ double Lit(const std::vector<uint32_t> &px)
     return px.empty() ? 0.0 : (double)lit / (double)px.size();
 }
 
+// The overlay's score panel as placed for the score: the home club's name
+// between the box's left edge and the score, the away club's between the
+// score and the box's right edge.
+void ExpectClubNamesInScoreBox(Screen *overlay)
+{
+    Gadget *box = overlay->FindPanelGadget("ScorePan", "Box");
+    Gadget *score = overlay->FindPanelGadget("ScorePan", "Score");
+    TextBox *home = dynamic_cast<TextBox *>(overlay->FindPanelGadget("ScorePan", "Team1"));
+    TextBox *away = dynamic_cast<TextBox *>(overlay->FindPanelGadget("ScorePan", "Team2"));
+    ASSERT_TRUE(box && score && home && away);
+    float x = 0.0f, y = 0.0f;
+    uint32_t flags = 0;
+    home->GetTextPosition(0.0f, 0.0f, &x, &y, &flags);
+    const float homeWidth = TextBox_MeasureFont(home->GetFontRecord(), home->GetDisplayText());
+    EXPECT_GT(homeWidth, 0.0f);
+    EXPECT_GE(x, box->x) << home->GetText();
+    EXPECT_LE(x + homeWidth, score->x) << home->GetText();
+    away->GetTextPosition(0.0f, 0.0f, &x, &y, &flags);
+    const float awayWidth = TextBox_MeasureFont(away->GetFontRecord(), away->GetDisplayText());
+    EXPECT_GT(awayWidth, 0.0f);
+    // Right-justified: printed to the left of x.
+    EXPECT_GE(x - awayWidth, score->x + score->width) << away->GetText();
+    EXPECT_LE(x, box->x + box->width) << away->GetText();
+}
+
 void ExpectNoMissingTexts(Screen *s)
 {
     for (int i = 0; i < s->panelRecordCount; i++) {
@@ -189,6 +214,8 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
     int step = WAIT_START, wait = 0, settled = 0, matchFrames = 0, steered = 0, inPlay = 0;
     int32_t clockStart = -1, clockLast = -1, clockAtPause = -1;
     bool sawPreMatch = false, sawHalfTimeStats = false, sawResult = false, askedReplay = false;
+    bool sawScorePanel = false;
+    int scorePanelFrames = 0;
     std::vector<uint32_t> previous;
     auto press = [&](std::initializer_list<int> keys) {
         GlFrontEndRun_HoldKeys(keys);
@@ -259,6 +286,15 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
         }
         if (step >= PAUSE) {
             ++matchFrames;
+            // The score panel of a dead ball, once it has faded in.
+            if (!sawScorePanel && !std::strcmp(Current(), "Dummy")) {
+                Panel *pan = ScreenStack_GetCurrentScreen()->FindPanel("ScorePan");
+                if (pan && pan->IsVisible() && ++scorePanelFrames > 15) {
+                    sawScorePanel = true;
+                    ExpectClubNamesInScoreBox(ScreenStack_GetCurrentScreen());
+                    look("walk-score-panel.bmp");
+                }
+            }
             // The clock moved to the end of the half; once the stoppage time
             // is drawn, past it too.
             auto endHalf = [&](bool first) {
@@ -543,6 +579,7 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
     ASSERT_EQ(r.engineStarted, 1) << error;
     EXPECT_EQ(step, FINISHED) << "stopped at step " << step << " on " << Current();
     EXPECT_TRUE(sawHalfTimeStats);
+    EXPECT_TRUE(sawScorePanel);
     EXPECT_TRUE(sawResult);
     EXPECT_GT(clockLast, clockStart);
     EXPECT_GT(inPlay, 0);
