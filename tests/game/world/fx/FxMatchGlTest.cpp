@@ -147,7 +147,7 @@ TEST(FxMatchGlTest, CoronasAtNightRainChangesThePictureAndTheSwitchTakesTheLateE
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
         if (!after) {
             if (frame == kUncovered) {
-                // The stadium camera, still: it sees the stands, the far lamps against the sky.
+                // The stadium camera, still: it sees the stands, the lamps and the sky.
                 View_SetCamera(28);
                 View_Lock();
             }
