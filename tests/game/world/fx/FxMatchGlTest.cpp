@@ -198,7 +198,8 @@ TEST(FxMatchGlTest, CoronasAtNightRainChangesThePictureAndTheSwitchTakesTheLateE
     EXPECT_EQ(shader, 1);
 
     // A lamp coming into view shows nothing in its first frame and its full
-    // corona from the next: one frame apart, the lamps' places brighten.
+    // corona from the next: one frame apart, the lamps' places, dark against
+    // the night sky in the first, brighten.
     ASSERT_GE(firstVisible, kNight) << "no lamp came into view";
     EXPECT_EQ(firstAlphaZero, 1);
     EXPECT_EQ(secondAlphaFull, 1);
@@ -206,9 +207,11 @@ TEST(FxMatchGlTest, CoronasAtNightRainChangesThePictureAndTheSwitchTakesTheLateE
     ASSERT_FALSE(lamps.empty());
     const std::vector<uint32_t> &bare = night[firstVisible], &lit = night[firstVisible + 1];
     int brightened = 0;
-    for (const std::pair<int, int> &l : lamps)
-        brightened += Brightness(lit, w, l.first, l.second) > Brightness(bare, w, l.first, l.second) + 30;
-    EXPECT_GT(brightened * 2, (int)lamps.size()) << brightened << " of " << lamps.size() << " lamps brightened";
+    for (const std::pair<int, int> &l : lamps) {
+        const int before = Brightness(bare, w, l.first, l.second);
+        brightened += before < 85 && Brightness(lit, w, l.first, l.second) > before + 60;
+    }
+    EXPECT_GT(brightened * 2, (int)lamps.size()) << brightened << " of " << lamps.size() << " lamps brightened against the night sky";
 
     // Where the dry night picture stays still (above the play: stands, lamps,
     // sky), the rain's streaks and lens drops keep changing it.
