@@ -29,7 +29,8 @@
 namespace {
 
 constexpr int kUncovered = 15;
-constexpr int kNight = kUncovered + 12;
+// The stadium camera eases in from the match view for a few seconds.
+constexpr int kNight = kUncovered + 150;
 // Dry night frames: the first four give the places the picture keeps still,
 // the next two the dry pair measured over them.
 constexpr int kStill = kNight + 20, kStillFrames = 4, kDryA = kStill + kStillFrames, kDryB = kDryA + 1;
