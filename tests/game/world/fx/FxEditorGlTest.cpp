@@ -22,7 +22,11 @@ namespace {
 
 constexpr int kPort = 0; // the primary port
 constexpr int kStill = 15;
-constexpr int kHiddenA = kStill + 10, kHiddenB = kHiddenA + 1;
+// The stadium camera eases in from the match view for a few seconds; once
+// it is at rest, eight hidden frames give the places the picture keeps still
+// (the crowd and the play move), the last two the noise measured over them.
+constexpr int kRest = kStill + 150, kRestFrames = 8;
+constexpr int kHiddenA = kRest + kRestFrames, kHiddenB = kHiddenA + 1;
 constexpr int kShow = kHiddenB + 1;
 // One press a frame pair: pressed before the first, idle again before the second.
 constexpr int kFirstPress = kShow + 2;
@@ -42,21 +46,34 @@ constexpr int kOpened = kFirstPress + 2 * kPressCount;
 constexpr int kHide = kOpened + 1;
 constexpr int kHiddenAgain = kHide + 1;
 
-int Changed(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+// Pixels that are the same in every picture given.
+std::vector<uint8_t> StillPlaces(const std::vector<std::vector<uint32_t>> &pictures)
+{
+    std::vector<uint8_t> still(pictures[0].size(), 1);
+    for (const std::vector<uint32_t> &p : pictures)
+        for (size_t i = 0; i < still.size(); ++i)
+            if ((p[i] & 0xFFFFFF) != (pictures[0][i] & 0xFFFFFF)) still[i] = 0;
+    return still;
+}
+
+// Of the still places, how many differ between a and b.
+int Changed(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, const std::vector<uint8_t> &still)
 {
     int n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    for (size_t i = 0; i < a.size(); ++i) n += still[i] && (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
     return n;
 }
 
-// Differing pixels where the title and the first page rows are printed
-// (upper left: the sky and the roof in this view, away from the play and
-// the flashes in the stands).
-int ChangedAtThePageRows(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, int w, int h)
+// The same where the title and the first page rows are printed (upper left).
+int ChangedAtThePageRows(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b, const std::vector<uint8_t> &still,
+                         int w, int h)
 {
     int n = 0;
     for (int y = h * 3 / 20; y < h * 27 / 100; ++y)
-        for (int x = 0; x < w / 4; ++x) n += (a[(size_t)(y * w + x)] & 0xFFFFFF) != (b[(size_t)(y * w + x)] & 0xFFFFFF);
+        for (int x = 0; x < w / 4; ++x) {
+            const size_t i = (size_t)(y * w + x);
+            n += still[i] && (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        }
     return n;
 }
 
@@ -72,6 +89,7 @@ int32_t EditorMenuItem()
 
 TEST(FxEditorGlTest, ShownFromTheDebugMenuItDrawsItsRowsAndAPadRaisesAValue)
 {
+    std::vector<std::vector<uint32_t>> rest;
     std::vector<uint32_t> hiddenA, hiddenB, shown, opened, hiddenAgain;
     int32_t item = -1;
     int activeShown = 0, activeHidden = 1, before = 0, after = 0;
@@ -103,6 +121,7 @@ TEST(FxEditorGlTest, ShownFromTheDebugMenuItDrawsItsRowsAndAPadRaisesAValue)
             }
             return;
         }
+        if (frame >= kRest && frame < kRest + kRestFrames) rest.push_back(GlFixture_ReadBackBuffer());
         if (frame == kHiddenA) hiddenA = GlFixture_ReadBackBuffer();
         if (frame == kHiddenB) hiddenB = GlFixture_ReadBackBuffer();
         if (frame == kShow) {
@@ -132,18 +151,24 @@ TEST(FxEditorGlTest, ShownFromTheDebugMenuItDrawsItsRowsAndAPadRaisesAValue)
     const int w = (int)r.width, h = (int)r.height;
     ASSERT_EQ(hiddenA.size(), (size_t)w * h);
     ASSERT_EQ(hiddenAgain.size(), hiddenA.size());
-    const int noise = Changed(hiddenA, hiddenB), rowsNoise = ChangedAtThePageRows(hiddenA, hiddenB, w, h);
+    ASSERT_EQ(rest.size(), (size_t)kRestFrames);
+    const std::vector<uint8_t> still = StillPlaces(rest);
+    int stillRows = 0;
+    for (int y = h * 3 / 20; y < h * 27 / 100; ++y)
+        for (int x = 0; x < w / 4; ++x) stillRows += still[(size_t)(y * w + x)];
+    ASSERT_GT(stillRows, (w / 4) * (h * 27 / 100 - h * 3 / 20) / 2) << "the page rows' places keep moving";
+    const int noise = Changed(hiddenA, hiddenB, still), rowsNoise = ChangedAtThePageRows(hiddenA, hiddenB, still, w, h);
     // The title and the page rows.
-    EXPECT_GT(ChangedAtThePageRows(hiddenB, shown, w, h), rowsNoise * 2 + 300) << "noise " << rowsNoise;
+    EXPECT_GT(ChangedAtThePageRows(hiddenB, shown, still, w, h), rowsNoise * 2 + 300) << "noise " << rowsNoise;
     // The section, the item rows and their values came in beside them.
-    EXPECT_GT(Changed(shown, opened), noise * 2 + 300) << "noise " << noise;
+    EXPECT_GT(Changed(shown, opened, still), noise * 2 + 300) << "noise " << noise;
     // The pad walked to the second item of "Main" and raised it one step.
     EXPECT_EQ(cursorItem, 1);
     EXPECT_EQ(itemState, FXEDITOR_OPEN);
     EXPECT_EQ(before, 15000);
     EXPECT_EQ(after, 16000);
     // Hidden, it leaves nothing behind.
-    EXPECT_LE(ChangedAtThePageRows(hiddenB, hiddenAgain, w, h), rowsNoise * 2 + 20) << "noise " << rowsNoise;
+    EXPECT_LE(ChangedAtThePageRows(hiddenB, hiddenAgain, still, w, h), rowsNoise * 2 + 20) << "noise " << rowsNoise;
 }
 
 } // namespace
