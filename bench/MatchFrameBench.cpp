@@ -9,6 +9,13 @@
 // long compiling and linking them took, and how long the first frames took
 // (where the driver builds each state variant it meets).
 //
+// Every measured frame's picture is read back after its time is taken and
+// goes into `picture_hash` (FNV-1a over the shown colours, alpha left out):
+// a change to the device that must not change the picture keeps the hash of
+// each configuration as it was (with the benchmarks run in the same order:
+// a match starts its camera from where the one before left it), and the
+// specialised and general combiners give the same one.
+//
 // Beside the wall time, the processor time the whole process (the game and
 // the rasteriser's threads) spent on each frame, the draw calls and the page
 // faults a frame: on a busy machine they still show the work a frame takes.
@@ -34,6 +41,7 @@
 #include "game/shell/MatchFlow.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/gl/GpuGl.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
 
@@ -81,6 +89,17 @@ double ProcessCpuMs()
            (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+// FNV-1a over the colour bytes of each pixel, continuing from `hash`.
+uint32_t PictureHash(uint32_t hash, const std::vector<uint32_t> &pixels)
+{
+    for (uint32_t p : pixels)
+        for (int b = 0; b < 3; ++b) {
+            hash ^= (p >> (8 * b)) & 0xFFu;
+            hash *= 16777619u;
+        }
+    return hash;
+}
+
 double Percentile(std::vector<double> v, double p)
 {
     if (v.empty()) return 0.0;
@@ -108,11 +127,13 @@ void BM_MatchFrame(benchmark::State &state)
     double firstFrames = 0.0, slowest = 0.0;
     GpuGlShaderStats before{}, after{};
     uint32_t drawnWidth = 0;
+    uint32_t pictureHash = 2166136261u;
     for (auto _ : state) {
         ms.clear();
         cpu.clear();
         draws.clear();
         faults.clear();
+        pictureHash = 2166136261u;
         firstFrames = slowest = 0.0;
         std::chrono::steady_clock::time_point start;
         double cpuStart = 0.0;
@@ -150,6 +171,7 @@ void BM_MatchFrame(benchmark::State &state)
                 GpuGl_GetShaderStats(d, &now);
                 draws.push_back((double)(now.draws - drawsStart));
                 faults.push_back((double)(PageFaults() - faultsStart));
+                pictureHash = PictureHash(pictureHash, GlFixture_ReadBackBuffer());
             }
             if (frame == o.maxFrames - 1) GpuGl_GetShaderStats(d, &after);
         }, &error);
@@ -171,6 +193,7 @@ void BM_MatchFrame(benchmark::State &state)
     state.counters["slowest_ms"] = slowest;
     state.counters["build_ms"] = (double)after.buildMicroseconds / 1000.0;
     state.counters["built_in_match"] = after.programs - before.programs;
+    state.counters["picture_hash"] = (double)pictureHash;
 }
 BENCHMARK(BM_MatchFrame)
     ->ArgNames({"w", "h", "options", "general"})

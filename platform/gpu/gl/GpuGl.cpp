@@ -169,7 +169,8 @@ int IsBackBufferFormat(uint32_t f)
 
 // A program: the two shaders, or for the fixed-function combiner the
 // general one's sampler kinds or the specialised one's key (the other zero);
-// outside the general mode, the alpha test and fog fixed in its tail.
+// outside the general mode, the alpha test and fog fixed in its tail and
+// the fixed-function vertex states fixed in its vertex shader.
 struct ProgramKey {
     GpuShader *vs;
     GpuShader *ps;
@@ -177,6 +178,7 @@ struct ProgramKey {
     uint32_t kinds;
     GpuGlFixedKey fixed;
     GpuGlTailKey tail;
+    GpuGlVertexKey vertex; // the fixed-function vertex shader's, outside the general mode
     bool operator<(const ProgramKey &o) const
     {
         if (vs != o.vs) return vs < o.vs;
@@ -184,7 +186,8 @@ struct ProgramKey {
         if (general != o.general) return general < o.general;
         if (kinds != o.kinds) return kinds < o.kinds;
         if (!(tail == o.tail)) return tail < o.tail;
-        return fixed < o.fixed;
+        if (!(fixed == o.fixed)) return fixed < o.fixed;
+        return vertex < o.vertex;
     }
 };
 
@@ -238,6 +241,7 @@ public:
     GpuIndexBuffer *indices = nullptr;
     std::map<ProgramKey, Program> programs;
     GLuint fixedVs = 0;
+    std::map<GpuGlVertexKey, GLuint> specialisedVs;
     std::map<uint32_t, GLuint> fixedPs;
     std::map<SpecialisedKey, GLuint> specialisedPs;
     // Pixel shader bodies, and their builds with a fixed tail.
@@ -573,6 +577,8 @@ public:
         programs.clear();
         if (fixedVs) glDeleteShader(fixedVs);
         fixedVs = 0;
+        for (auto &e : specialisedVs) glDeleteShader(e.second);
+        specialisedVs.clear();
         for (auto &e : fixedPs) glDeleteShader(e.second);
         fixedPs.clear();
         for (auto &e : specialisedPs) glDeleteShader(e.second);
@@ -1404,9 +1410,9 @@ public:
         return GpuGlSource_FixedKey(st, rs[GPU_RS_SPECULARENABLE] ? 1 : 0);
     }
 
-    Program *GetProgram(uint32_t kinds)
+    Program *GetProgram(uint32_t kinds, const GpuGlVertexKey &vertexStates)
     {
-        ProgramKey key{vs, ps, generalFixed, 0u, {}, {}};
+        ProgramKey key{vs, ps, generalFixed, 0u, {}, {}, {}};
         if (!ps) {
             if (generalFixed) key.kinds = kinds;
             else key.fixed = FixedKeyNow(kinds);
@@ -1421,13 +1427,35 @@ public:
             key.fixed = GpuGlFixedKey{};
             key.tail.fog = GPU_GL_FOG_OFF;
         }
+        // The vertex shader is built for the outputs the pixel side reads:
+        // a pixel shader may read any of them, a stage combiner only the
+        // coordinates of the stages that sample and the fog factor when its
+        // tail fogs with it.
+        if (!vs && !generalFixed) {
+            uint32_t coordsRead = 0xFFu;
+            int fogRead = 1;
+            if (!ps) {
+                coordsRead = 0;
+                for (int i = 0; i < key.fixed.stageCount; ++i)
+                    if (key.fixed.stages[i].texture) coordsRead |= 1u << i;
+                fogRead = key.tail.fog == GPU_GL_FOG_VERTEX ? 1 : 0;
+            }
+            key.vertex = GpuGlSource_VertexKey(vertexStates, coordsRead, fogRead);
+        }
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
         const uint64_t t0 = SDL_GetPerformanceCounter();
         GLuint vid = vs ? vs->id : 0;
-        if (!vid) {
+        if (!vid && generalFixed) {
             if (!fixedVs) fixedVs = Compile(GL_VERTEX_SHADER, GpuGlSource_Vertex(nullptr, 0));
             vid = fixedVs;
+        } else if (!vid) {
+            auto v = specialisedVs.find(key.vertex);
+            if (v == specialisedVs.end()) {
+                v = specialisedVs.emplace(key.vertex, Compile(GL_VERTEX_SHADER, GpuGlSource_FixedVertex(key.vertex))).first;
+                stats.specialisedVertexShaders++;
+            }
+            vid = v->second;
         }
         GLuint fid = ps ? ps->id : 0;
         if (ps && !generalFixed) {
@@ -1560,16 +1588,19 @@ public:
         for (int j = 0; j < 3; ++j) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j];
     }
 
-    void UploadFixedVertex(Program *p, const std::vector<GpuVertexElement> &elements, bool pretransformed)
+    // The states that choose the fixed-function vertex pipeline's paths.
+    GpuGlVertexKey VertexStatesNow(const std::vector<GpuVertexElement> &elements, bool pretransformed) const
     {
+        GpuGlVertexKey v;
+        memset(&v, 0, sizeof v);
         int flags = pretransformed ? 1 : 0;
-        int dims[8] = {2, 2, 2, 2, 2, 2, 2, 2};
+        for (int &d : v.texDims) d = 2;
         for (auto &e : elements) {
             if (e.usage == GPU_DECLUSAGE_NORMAL) flags |= 4;
             if (e.usage == GPU_DECLUSAGE_COLOR && e.usageIndex == 0) flags |= 8;
             if (e.usage == GPU_DECLUSAGE_COLOR && e.usageIndex == 1) flags |= 16;
             if (e.usage == GPU_DECLUSAGE_TEXCOORD && e.usageIndex < 8)
-                dims[e.usageIndex] = e.type <= GPU_DECLTYPE_FLOAT4 ? e.type + 1 : 2;
+                v.texDims[e.usageIndex] = e.type <= GPU_DECLTYPE_FLOAT4 ? (int32_t)e.type + 1 : 2;
         }
         if (rs[GPU_RS_LIGHTING]) flags |= 2;
         if (rs[GPU_RS_NORMALIZENORMALS]) flags |= 32;
@@ -1577,9 +1608,27 @@ public:
         if (rs[GPU_RS_SPECULARENABLE]) flags |= 128;
         if (rs[GPU_RS_LOCALVIEWER]) flags |= 256;
         if (rs[GPU_RS_RANGEFOGENABLE]) flags |= 512;
-        Send1i(p, p->flags, flags);
-        int fogMode = rs[GPU_RS_FOGENABLE] && rs[GPU_RS_FOGTABLEMODE] == GPU_FOG_NONE ? (int)rs[GPU_RS_FOGVERTEXMODE] : 0;
-        Send1i(p, p->fogMode, fogMode);
+        v.flags = flags;
+        v.fogMode = rs[GPU_RS_FOGENABLE] && rs[GPU_RS_FOGTABLEMODE] == GPU_FOG_NONE ? (int32_t)rs[GPU_RS_FOGVERTEXMODE] : 0;
+        v.matSource[0] = (int32_t)rs[GPU_RS_DIFFUSEMATERIALSOURCE];
+        v.matSource[1] = (int32_t)rs[GPU_RS_SPECULARMATERIALSOURCE];
+        v.matSource[2] = (int32_t)rs[GPU_RS_AMBIENTMATERIALSOURCE];
+        v.matSource[3] = (int32_t)rs[GPU_RS_EMISSIVEMATERIALSOURCE];
+        for (int i = 0; i < 8; ++i)
+            if (lightOn[i]) v.lightType[v.lightCount++] = (int32_t)lights[i].type;
+        for (int i = 0; i < 8; ++i) {
+            v.texIndex[i] = (int32_t)tss[i][GPU_TSS_TEXCOORDINDEX];
+            v.texTransform[i] = (int32_t)tss[i][GPU_TSS_TEXTURETRANSFORMFLAGS];
+        }
+        return v;
+    }
+
+    void UploadFixedVertex(Program *p, const GpuGlVertexKey &v)
+    {
+        // A shader built for these states has them as constants (no
+        // location); the general one reads them here.
+        Send1i(p, p->flags, v.flags);
+        Send1i(p, p->fogMode, v.fogMode);
         Send4f(p, p->fogParams, std::bit_cast<float>(rs[GPU_RS_FOGSTART]), std::bit_cast<float>(rs[GPU_RS_FOGEND]),
                     std::bit_cast<float>(rs[GPU_RS_FOGDENSITY]), 0.0f);
         SendMatrix4fv(p, p->world, 1, world);
@@ -1590,18 +1639,25 @@ public:
         Send4fv(p, p->matSpecular, 1, &material.specular.r);
         Send4fv(p, p->matEmissive, 1, &material.emissive.r);
         Send1f(p, p->matPower, material.power);
-        Send4i(p, p->matSource, (GLint)rs[GPU_RS_DIFFUSEMATERIALSOURCE], (GLint)rs[GPU_RS_SPECULARMATERIALSOURCE],
-                    (GLint)rs[GPU_RS_AMBIENTMATERIALSOURCE], (GLint)rs[GPU_RS_EMISSIVEMATERIALSOURCE]);
+        Send4iv(p, p->matSource, 1, v.matSource);
         float amb[4];
         ArgbToFloats(rs[GPU_RS_AMBIENT], amb);
         Send4fv(p, p->ambient, 1, amb);
+        Send1i(p, p->lightCount, v.lightCount);
+        Send1iv(p, p->lightType, 8, v.lightType);
+        Send1iv(p, p->texIndex, 8, v.texIndex);
+        Send1iv(p, p->texDims, 8, v.texDims);
+        Send1iv(p, p->texTransform, 8, v.texTransform);
+        SendMatrix4fv(p, p->texMatrix, 8, &texMatrix[0][0]);
+        // Shaders without lighting have no light to send.
+        if (p->lightDiffuse < 0 && p->lightSpecular < 0 && p->lightAmbient < 0 && p->lightPos < 0 && p->lightDir < 0 &&
+            p->lightAtt < 0 && p->lightSpot < 0)
+            return;
         int count = 0;
-        GLint types[8] = {};
         float diffuse[32] = {}, specular[32] = {}, ambient[32] = {}, pos[32] = {}, dir[32] = {}, att[32] = {}, spot[32] = {};
         for (int i = 0; i < 8; ++i) {
             if (!lightOn[i]) continue;
             const GpuLight &l = lights[i];
-            types[count] = (GLint)l.type;
             memcpy(diffuse + 4 * count, &l.diffuse, 16);
             memcpy(specular + 4 * count, &l.specular, 16);
             memcpy(ambient + 4 * count, &l.ambient, 16);
@@ -1619,8 +1675,6 @@ public:
             spot[4 * count + 2] = cosf(l.phi * 0.5f);
             ++count;
         }
-        Send1i(p, p->lightCount, count);
-        Send1iv(p, p->lightType, 8, types);
         Send4fv(p, p->lightDiffuse, 8, diffuse);
         Send4fv(p, p->lightSpecular, 8, specular);
         Send4fv(p, p->lightAmbient, 8, ambient);
@@ -1628,15 +1682,6 @@ public:
         Send4fv(p, p->lightDir, 8, dir);
         Send4fv(p, p->lightAtt, 8, att);
         Send4fv(p, p->lightSpot, 8, spot);
-        GLint index[8], transform[8];
-        for (int i = 0; i < 8; ++i) {
-            index[i] = (GLint)tss[i][GPU_TSS_TEXCOORDINDEX];
-            transform[i] = (GLint)tss[i][GPU_TSS_TEXTURETRANSFORMFLAGS];
-        }
-        Send1iv(p, p->texIndex, 8, index);
-        Send1iv(p, p->texDims, 8, dims);
-        Send1iv(p, p->texTransform, 8, transform);
-        SendMatrix4fv(p, p->texMatrix, 8, &texMatrix[0][0]);
     }
 
     void UploadFixedPixel(Program *p)
@@ -1868,7 +1913,8 @@ public:
         }
         attribsOn = want;
 
-        Program *p = GetProgram(kinds);
+        const GpuGlVertexKey vertexStates = vs ? GpuGlVertexKey{} : VertexStatesNow(elements, pretransformed);
+        Program *p = GetProgram(kinds, vertexStates);
         if (!p) return false;
         glUseProgram(p->id);
         if (p->constantsVersion != constantsVersion && p->c >= 0) {
@@ -1894,7 +1940,7 @@ public:
         float fogColour[4];
         ArgbToFloats(rs[GPU_RS_FOGCOLOR], fogColour);
         Send4fv(p, p->fogColor, 1, fogColour);
-        if (!vs) UploadFixedVertex(p, elements, pretransformed);
+        if (!vs) UploadFixedVertex(p, vertexStates);
         if (!ps) UploadFixedPixel(p);
         stats.draws++;
         return true;
