@@ -35,9 +35,15 @@
 // only in the bands of rows and columns its texture can darken (about 0.66
 // of the screen in this match instead of 0.94: it spans the pitch and half
 // its texture is clear), and the sky only where the pitch leaves the stencil
-// clear. The main thread (Mesa's state, binning, vertex work, the
-// fixed-function vertex shader, about 4 % game code) is the rest: about 10 %
-// at 1280x720 and 38 % at 640x480.
+// clear. The game's thread (Mesa's state, binning and vertex work, the
+// game) takes about 3.8 ms of the 20 ms of processor time a frame takes at
+// 640x480 with all options (4.2 ms before the fixed-function vertex shaders
+// were built for each draw's states and unchanged render states, viewports
+// and attribute pointers stopped being sent again), and about 4 ms of 48 ms
+// at 1280x720; the rest is the rasteriser's threads. Of the options at
+// 640x480, the pitch wear (two more pitch layers) adds about 5 ms of
+// processor time a frame, the stadium shadow about 2 ms, the player shadows
+// and the scoreboard about 0.5 ms each, depth of field next to nothing.
 #include "Core/graphics/Graphics.h"
 #include "game/shell/MatchFlow.h"
 #include "platform/gpu/GpuDevice.h"
