@@ -9,9 +9,17 @@
 // long compiling and linking them took, and how long the first frames took
 // (where the driver builds each state variant it meets).
 //
+// Every measured frame's picture is read back after its time is taken and
+// goes into the label's `picture_hash` (FNV-1a over the shown colours, alpha left out):
+// a change to the device that must not change the picture keeps the hash of
+// each configuration as it was (with the benchmarks run in the same order:
+// a match starts its camera from where the one before left it), and the
+// specialised and general combiners give the same one.
+//
 // Beside the wall time, the processor time the whole process (the game and
-// the rasteriser's threads) spent on each frame, the draw calls and the page
-// faults a frame: on a busy machine they still show the work a frame takes.
+// the rasteriser's threads) and the game's thread alone spent on each frame,
+// the draw calls and the page faults a frame: on a busy machine they still
+// show the work a frame takes.
 //
 // The budget, on 2 cores with LP_NUM_THREADS=2 (e.g. `taskset -c 0,1`):
 // p99 at most 20 ms at 640x480 and at most 40 ms at 1280x720, all options
@@ -27,13 +35,20 @@
 // only in the bands of rows and columns its texture can darken (about 0.66
 // of the screen in this match instead of 0.94: it spans the pitch and half
 // its texture is clear), and the sky only where the pitch leaves the stencil
-// clear. The main thread (Mesa's state, binning, vertex work, the
-// fixed-function vertex shader, about 4 % game code) is the rest: about 10 %
-// at 1280x720 and 38 % at 640x480.
+// clear. The game's thread (Mesa's state, binning and vertex work, the
+// game) takes about 3.8 ms of the 20 ms of processor time a frame takes at
+// 640x480 with all options (4.2 ms before the fixed-function vertex shaders
+// were built for each draw's states and unchanged render states, viewports
+// and attribute pointers stopped being sent again), and about 4 ms of 48 ms
+// at 1280x720; the rest is the rasteriser's threads. Of the options at
+// 640x480, the pitch wear (two more pitch layers) adds about 5 ms of
+// processor time a frame, the stadium shadow about 2 ms, the player shadows
+// and the scoreboard about 0.5 ms each, depth of field next to nothing.
 #include "Core/graphics/Graphics.h"
 #include "game/shell/MatchFlow.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/gl/GpuGl.h"
+#include "tests/support/GlFixture.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
 
@@ -43,6 +58,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <ctime>
 #include <sys/resource.h>
 #include <vector>
 
@@ -81,6 +97,25 @@ double ProcessCpuMs()
            (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+// FNV-1a over the colours of each pixel (a step a pixel), continuing from `hash`.
+uint32_t PictureHash(uint32_t hash, const std::vector<uint32_t> &pixels)
+{
+    for (uint32_t p : pixels) {
+        hash ^= p & 0xFFFFFFu;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// Processor time of the calling thread (the game's, which also sends the
+// draws and runs the rasteriser's vertex and binning work).
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
+}
+
 double Percentile(std::vector<double> v, double p)
 {
     if (v.empty()) return 0.0;
@@ -104,18 +139,21 @@ void BM_MatchFrame(benchmark::State &state)
     snprintf(settings, sizeof settings, "[graphics]\nres_x=%d\nres_y=%d\n%s", width, height,
              options ? "OPT_DOF=1\nOPT_STADSHAD=1\nOPT_SCORE=1\nOPT_PLAYERSHAD=1\nOPT_PITCHDEG=1\n" : "");
     o.settings = settings;
-    std::vector<double> ms, cpu, draws, faults;
+    std::vector<double> ms, cpu, mainCpu, draws, faults;
     double firstFrames = 0.0, slowest = 0.0;
     GpuGlShaderStats before{}, after{};
     uint32_t drawnWidth = 0;
+    uint32_t pictureHash = 2166136261u;
     for (auto _ : state) {
         ms.clear();
         cpu.clear();
+        mainCpu.clear();
         draws.clear();
         faults.clear();
+        pictureHash = 2166136261u;
         firstFrames = slowest = 0.0;
         std::chrono::steady_clock::time_point start;
-        double cpuStart = 0.0;
+        double cpuStart = 0.0, mainStart = 0.0;
         long faultsStart = 0;
         uint64_t drawsStart = 0;
         std::string error;
@@ -133,6 +171,7 @@ void BM_MatchFrame(benchmark::State &state)
                 faultsStart = PageFaults();
                 start = std::chrono::steady_clock::now();
                 cpuStart = ProcessCpuMs();
+                mainStart = ThreadCpuMs();
                 return;
             }
             Finish(d);
@@ -146,10 +185,12 @@ void BM_MatchFrame(benchmark::State &state)
             if (frame >= kUncovered && MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING) {
                 ms.push_back(frameMs);
                 cpu.push_back(ProcessCpuMs() - cpuStart);
+                mainCpu.push_back(ThreadCpuMs() - mainStart);
                 GpuGlShaderStats now{};
                 GpuGl_GetShaderStats(d, &now);
                 draws.push_back((double)(now.draws - drawsStart));
                 faults.push_back((double)(PageFaults() - faultsStart));
+                pictureHash = PictureHash(pictureHash, GlFixture_ReadBackBuffer());
             }
             if (frame == o.maxFrames - 1) GpuGl_GetShaderStats(d, &after);
         }, &error);
@@ -161,6 +202,7 @@ void BM_MatchFrame(benchmark::State &state)
     state.counters["p50_ms"] = Percentile(ms, 0.5);
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["cpu_p50_ms"] = Percentile(cpu, 0.5);
+    state.counters["main_cpu_p50_ms"] = Percentile(mainCpu, 0.5);
     state.counters["draws_p50"] = Percentile(draws, 0.5);
     state.counters["faults_p50"] = Percentile(faults, 0.5);
     state.counters["frames"] = (double)ms.size();
@@ -171,6 +213,9 @@ void BM_MatchFrame(benchmark::State &state)
     state.counters["slowest_ms"] = slowest;
     state.counters["build_ms"] = (double)after.buildMicroseconds / 1000.0;
     state.counters["built_in_match"] = after.programs - before.programs;
+    char label[32];
+    snprintf(label, sizeof label, "picture_hash=%08x", pictureHash);
+    state.SetLabel(label);
 }
 BENCHMARK(BM_MatchFrame)
     ->ArgNames({"w", "h", "options", "general"})

@@ -169,7 +169,8 @@ int IsBackBufferFormat(uint32_t f)
 
 // A program: the two shaders, or for the fixed-function combiner the
 // general one's sampler kinds or the specialised one's key (the other zero);
-// outside the general mode, the alpha test and fog fixed in its tail.
+// outside the general mode, the alpha test and fog fixed in its tail and
+// the fixed-function vertex states fixed in its vertex shader.
 struct ProgramKey {
     GpuShader *vs;
     GpuShader *ps;
@@ -177,6 +178,7 @@ struct ProgramKey {
     uint32_t kinds;
     GpuGlFixedKey fixed;
     GpuGlTailKey tail;
+    GpuGlVertexKey vertex; // the fixed-function vertex shader's, outside the general mode
     bool operator<(const ProgramKey &o) const
     {
         if (vs != o.vs) return vs < o.vs;
@@ -184,7 +186,8 @@ struct ProgramKey {
         if (general != o.general) return general < o.general;
         if (kinds != o.kinds) return kinds < o.kinds;
         if (!(tail == o.tail)) return tail < o.tail;
-        return fixed < o.fixed;
+        if (!(fixed == o.fixed)) return fixed < o.fixed;
+        return vertex < o.vertex;
     }
 };
 
@@ -208,6 +211,24 @@ struct Program {
     std::vector<std::string> sent;
 };
 
+// The OpenGL fixed states a draw's render states come to, as last sent:
+// only what differs is sent again.
+struct GlStates {
+    GLboolean depthTest, depthMask, blend, cull, stencil, multisample, scissor;
+    GLenum depthFunc, blendSrc, blendDst, blendSrcAlpha, blendDstAlpha, blendOp, blendOpAlpha, cullFace, polygonMode;
+    uint32_t blendFactor, colourMask;
+    GLenum stencilFunc[2], stencilFail[2], stencilDepthFail[2], stencilPass[2]; // front, back
+    GLint stencilRef;
+    GLuint stencilReadMask, stencilWriteMask;
+    GLint scissorRect[4];
+    GLint viewport[4];
+    double depthRange[2];
+    // Whether the cull face, the stencil functions and masks, the scissor
+    // rectangle and the viewport above are what the context holds (a
+    // disabled test's are not sent).
+    bool cullFaceKnown, stencilKnown, scissorRectKnown, viewportKnown;
+};
+
 class GlDevice : public GpuDeviceState {
 public:
     SDL_Window *window = nullptr;
@@ -224,7 +245,22 @@ public:
     GLuint boundTexture[8] = {};
     GLenum boundTarget[8] = {};
     uint32_t attribsOn = 0;
+    // Where each attribute slot reads now (buffer 0: not known), so that
+    // a draw points only the slots that moved.
+    struct AttribSource {
+        GLuint buffer;
+        uint32_t type, stride;
+        uintptr_t offset;
+        bool operator==(const AttribSource &o) const
+        {
+            return buffer == o.buffer && type == o.type && stride == o.stride && offset == o.offset;
+        }
+    } attribSource[GPU_ATTR_COUNT] = {};
     int rsDirty = 1;
+    // What the context holds of the states above; statesKnown 0 when a
+    // path outside the draws changed them (everything is sent again).
+    GlStates applied = {};
+    int statesKnown = 0;
     uint32_t constantsVersion = 1, pixelConstantsVersion = 1, intConstantsVersion = 1;
     float world[16], view[16], proj[16], texMatrix[8][16];
     GpuLight lights[8] = {};
@@ -238,6 +274,7 @@ public:
     GpuIndexBuffer *indices = nullptr;
     std::map<ProgramKey, Program> programs;
     GLuint fixedVs = 0;
+    std::map<GpuGlVertexKey, GLuint> specialisedVs;
     std::map<uint32_t, GLuint> fixedPs;
     std::map<SpecialisedKey, GLuint> specialisedPs;
     // Pixel shader bodies, and their builds with a fixed tail.
@@ -265,6 +302,12 @@ public:
         if (ownWindow) SDL_DestroyWindow(ownWindow);
     }
 
+    void ForgetStates()
+    {
+        rsDirty = 1;
+        statesKnown = 0;
+    }
+
     static void Identity(float *m)
     {
         memset(m, 0, 64);
@@ -282,7 +325,7 @@ public:
         memset(&material, 0, sizeof material);
         memset(lights, 0, sizeof lights);
         memset(lightOn, 0, sizeof lightOn);
-        rsDirty = 1;
+        ForgetStates();
         decl = nullptr;
     }
 
@@ -541,6 +584,8 @@ public:
         for (int i = 0; i < 8; ++i) glBindSampler((GLuint)i, samplers[i]);
         for (int i = 0; i < 8; ++i) boundTexture[i] = 0, boundTarget[i] = GL_TEXTURE_2D;
         attribsOn = 0;
+        for (AttribSource &a : attribSource) a = AttribSource{};
+        ForgetStates();
         for (GLuint i = 0; i < GPU_ATTR_COUNT; ++i) AttribDefault(i);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -573,6 +618,8 @@ public:
         programs.clear();
         if (fixedVs) glDeleteShader(fixedVs);
         fixedVs = 0;
+        for (auto &e : specialisedVs) glDeleteShader(e.second);
+        specialisedVs.clear();
         for (auto &e : fixedPs) glDeleteShader(e.second);
         fixedPs.clear();
         for (auto &e : specialisedPs) glDeleteShader(e.second);
@@ -640,7 +687,7 @@ public:
         SDL_GL_SwapWindow(window);
         if (resolve) Release(resolve);
         fboDirty = 1;
-        rsDirty = 1;
+        ForgetStates();
         return GPU_OK;
     }
 
@@ -731,7 +778,7 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlitFramebuffer(a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom, mask, filter);
-        rsDirty = 1;
+        ForgetStates();
         fboDirty = 1;
     }
 
@@ -770,7 +817,7 @@ public:
             for (int i = 0; i < count; ++i) clearRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
         }
         glDisable(GL_SCISSOR_TEST);
-        rsDirty = 1;
+        ForgetStates();
         return GPU_OK;
     }
 
@@ -817,7 +864,13 @@ public:
             }
             break;
         case GPU_RES_VERTEXBUFFER:
-            if (context) glDeleteBuffers(1, &((GpuVertexBuffer *)r)->id);
+            if (context) {
+                // Deleting unbinds it from the attributes; its name may come
+                // back for another.
+                for (AttribSource &a : attribSource)
+                    if (a.buffer == ((GpuVertexBuffer *)r)->id) a = AttribSource{};
+                glDeleteBuffers(1, &((GpuVertexBuffer *)r)->id);
+            }
             break;
         case GPU_RES_INDEXBUFFER:
             if (context) glDeleteBuffers(1, &((GpuIndexBuffer *)r)->id);
@@ -1331,8 +1384,9 @@ public:
     // ---------------------------------------------------------------- states
     int SetRenderState(uint32_t state, uint32_t value) override
     {
+        const bool same = state < GPU_RENDER_STATE_COUNT && rs[state] == value;
         int r = GpuDeviceState::SetRenderState(state, value);
-        if (r == GPU_OK) rsDirty = 1;
+        if (r == GPU_OK && !same) rsDirty = 1;
         return r;
     }
     int SetScissorRect(const GpuRect *rect) override
@@ -1404,9 +1458,9 @@ public:
         return GpuGlSource_FixedKey(st, rs[GPU_RS_SPECULARENABLE] ? 1 : 0);
     }
 
-    Program *GetProgram(uint32_t kinds)
+    Program *GetProgram(uint32_t kinds, const GpuGlVertexKey &vertexStates)
     {
-        ProgramKey key{vs, ps, generalFixed, 0u, {}, {}};
+        ProgramKey key{vs, ps, generalFixed, 0u, {}, {}, {}};
         if (!ps) {
             if (generalFixed) key.kinds = kinds;
             else key.fixed = FixedKeyNow(kinds);
@@ -1421,13 +1475,35 @@ public:
             key.fixed = GpuGlFixedKey{};
             key.tail.fog = GPU_GL_FOG_OFF;
         }
+        // The vertex shader is built for the outputs the pixel side reads:
+        // a pixel shader may read any of them, a stage combiner only the
+        // coordinates of the stages that sample and the fog factor when its
+        // tail fogs with it.
+        if (!vs && !generalFixed) {
+            uint32_t coordsRead = 0xFFu;
+            int fogRead = 1;
+            if (!ps) {
+                coordsRead = 0;
+                for (int i = 0; i < key.fixed.stageCount; ++i)
+                    if (key.fixed.stages[i].texture) coordsRead |= 1u << i;
+                fogRead = key.tail.fog == GPU_GL_FOG_VERTEX ? 1 : 0;
+            }
+            key.vertex = GpuGlSource_VertexKey(vertexStates, coordsRead, fogRead);
+        }
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
         const uint64_t t0 = SDL_GetPerformanceCounter();
         GLuint vid = vs ? vs->id : 0;
-        if (!vid) {
+        if (!vid && generalFixed) {
             if (!fixedVs) fixedVs = Compile(GL_VERTEX_SHADER, GpuGlSource_Vertex(nullptr, 0));
             vid = fixedVs;
+        } else if (!vid) {
+            auto v = specialisedVs.find(key.vertex);
+            if (v == specialisedVs.end()) {
+                v = specialisedVs.emplace(key.vertex, Compile(GL_VERTEX_SHADER, GpuGlSource_FixedVertex(key.vertex))).first;
+                stats.specialisedVertexShaders++;
+            }
+            vid = v->second;
         }
         GLuint fid = ps ? ps->id : 0;
         if (ps && !generalFixed) {
@@ -1560,16 +1636,19 @@ public:
         for (int j = 0; j < 3; ++j) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j];
     }
 
-    void UploadFixedVertex(Program *p, const std::vector<GpuVertexElement> &elements, bool pretransformed)
+    // The states that choose the fixed-function vertex pipeline's paths.
+    GpuGlVertexKey VertexStatesNow(const std::vector<GpuVertexElement> &elements, bool pretransformed) const
     {
+        GpuGlVertexKey v;
+        memset(&v, 0, sizeof v);
         int flags = pretransformed ? 1 : 0;
-        int dims[8] = {2, 2, 2, 2, 2, 2, 2, 2};
+        for (int &d : v.texDims) d = 2;
         for (auto &e : elements) {
             if (e.usage == GPU_DECLUSAGE_NORMAL) flags |= 4;
             if (e.usage == GPU_DECLUSAGE_COLOR && e.usageIndex == 0) flags |= 8;
             if (e.usage == GPU_DECLUSAGE_COLOR && e.usageIndex == 1) flags |= 16;
             if (e.usage == GPU_DECLUSAGE_TEXCOORD && e.usageIndex < 8)
-                dims[e.usageIndex] = e.type <= GPU_DECLTYPE_FLOAT4 ? e.type + 1 : 2;
+                v.texDims[e.usageIndex] = e.type <= GPU_DECLTYPE_FLOAT4 ? (int32_t)e.type + 1 : 2;
         }
         if (rs[GPU_RS_LIGHTING]) flags |= 2;
         if (rs[GPU_RS_NORMALIZENORMALS]) flags |= 32;
@@ -1577,9 +1656,27 @@ public:
         if (rs[GPU_RS_SPECULARENABLE]) flags |= 128;
         if (rs[GPU_RS_LOCALVIEWER]) flags |= 256;
         if (rs[GPU_RS_RANGEFOGENABLE]) flags |= 512;
-        Send1i(p, p->flags, flags);
-        int fogMode = rs[GPU_RS_FOGENABLE] && rs[GPU_RS_FOGTABLEMODE] == GPU_FOG_NONE ? (int)rs[GPU_RS_FOGVERTEXMODE] : 0;
-        Send1i(p, p->fogMode, fogMode);
+        v.flags = flags;
+        v.fogMode = rs[GPU_RS_FOGENABLE] && rs[GPU_RS_FOGTABLEMODE] == GPU_FOG_NONE ? (int32_t)rs[GPU_RS_FOGVERTEXMODE] : 0;
+        v.matSource[0] = (int32_t)rs[GPU_RS_DIFFUSEMATERIALSOURCE];
+        v.matSource[1] = (int32_t)rs[GPU_RS_SPECULARMATERIALSOURCE];
+        v.matSource[2] = (int32_t)rs[GPU_RS_AMBIENTMATERIALSOURCE];
+        v.matSource[3] = (int32_t)rs[GPU_RS_EMISSIVEMATERIALSOURCE];
+        for (int i = 0; i < 8; ++i)
+            if (lightOn[i]) v.lightType[v.lightCount++] = (int32_t)lights[i].type;
+        for (int i = 0; i < 8; ++i) {
+            v.texIndex[i] = (int32_t)tss[i][GPU_TSS_TEXCOORDINDEX];
+            v.texTransform[i] = (int32_t)tss[i][GPU_TSS_TEXTURETRANSFORMFLAGS];
+        }
+        return v;
+    }
+
+    void UploadFixedVertex(Program *p, const GpuGlVertexKey &v)
+    {
+        // A shader built for these states has them as constants (no
+        // location); the general one reads them here.
+        Send1i(p, p->flags, v.flags);
+        Send1i(p, p->fogMode, v.fogMode);
         Send4f(p, p->fogParams, std::bit_cast<float>(rs[GPU_RS_FOGSTART]), std::bit_cast<float>(rs[GPU_RS_FOGEND]),
                     std::bit_cast<float>(rs[GPU_RS_FOGDENSITY]), 0.0f);
         SendMatrix4fv(p, p->world, 1, world);
@@ -1590,18 +1687,25 @@ public:
         Send4fv(p, p->matSpecular, 1, &material.specular.r);
         Send4fv(p, p->matEmissive, 1, &material.emissive.r);
         Send1f(p, p->matPower, material.power);
-        Send4i(p, p->matSource, (GLint)rs[GPU_RS_DIFFUSEMATERIALSOURCE], (GLint)rs[GPU_RS_SPECULARMATERIALSOURCE],
-                    (GLint)rs[GPU_RS_AMBIENTMATERIALSOURCE], (GLint)rs[GPU_RS_EMISSIVEMATERIALSOURCE]);
+        Send4iv(p, p->matSource, 1, v.matSource);
         float amb[4];
         ArgbToFloats(rs[GPU_RS_AMBIENT], amb);
         Send4fv(p, p->ambient, 1, amb);
+        Send1i(p, p->lightCount, v.lightCount);
+        Send1iv(p, p->lightType, 8, v.lightType);
+        Send1iv(p, p->texIndex, 8, v.texIndex);
+        Send1iv(p, p->texDims, 8, v.texDims);
+        Send1iv(p, p->texTransform, 8, v.texTransform);
+        SendMatrix4fv(p, p->texMatrix, 8, &texMatrix[0][0]);
+        // Shaders without lighting have no light to send.
+        if (p->lightDiffuse < 0 && p->lightSpecular < 0 && p->lightAmbient < 0 && p->lightPos < 0 && p->lightDir < 0 &&
+            p->lightAtt < 0 && p->lightSpot < 0)
+            return;
         int count = 0;
-        GLint types[8] = {};
         float diffuse[32] = {}, specular[32] = {}, ambient[32] = {}, pos[32] = {}, dir[32] = {}, att[32] = {}, spot[32] = {};
         for (int i = 0; i < 8; ++i) {
             if (!lightOn[i]) continue;
             const GpuLight &l = lights[i];
-            types[count] = (GLint)l.type;
             memcpy(diffuse + 4 * count, &l.diffuse, 16);
             memcpy(specular + 4 * count, &l.specular, 16);
             memcpy(ambient + 4 * count, &l.ambient, 16);
@@ -1619,8 +1723,6 @@ public:
             spot[4 * count + 2] = cosf(l.phi * 0.5f);
             ++count;
         }
-        Send1i(p, p->lightCount, count);
-        Send1iv(p, p->lightType, 8, types);
         Send4fv(p, p->lightDiffuse, 8, diffuse);
         Send4fv(p, p->lightSpecular, 8, specular);
         Send4fv(p, p->lightAmbient, 8, ambient);
@@ -1628,15 +1730,6 @@ public:
         Send4fv(p, p->lightDir, 8, dir);
         Send4fv(p, p->lightAtt, 8, att);
         Send4fv(p, p->lightSpot, 8, spot);
-        GLint index[8], transform[8];
-        for (int i = 0; i < 8; ++i) {
-            index[i] = (GLint)tss[i][GPU_TSS_TEXCOORDINDEX];
-            transform[i] = (GLint)tss[i][GPU_TSS_TEXTURETRANSFORMFLAGS];
-        }
-        Send1iv(p, p->texIndex, 8, index);
-        Send1iv(p, p->texDims, 8, dims);
-        Send1iv(p, p->texTransform, 8, transform);
-        SendMatrix4fv(p, p->texMatrix, 8, &texMatrix[0][0]);
     }
 
     void UploadFixedPixel(Program *p)
@@ -1666,71 +1759,140 @@ public:
     }
 
     // ---------------------------------------------------------------- drawing
+    // The OpenGL states the render states ask for.
+    GlStates WantedStates() const
+    {
+        GlStates w = applied;
+        // A depth test that passes every pixel and writes nothing is no test:
+        // with it off, the rasteriser may drop what an opaque draw covers.
+        const bool depthIdle = rs[GPU_RS_ZFUNC] == GPU_CMP_ALWAYS && !rs[GPU_RS_ZWRITEENABLE];
+        w.depthTest = rs[GPU_RS_ZENABLE] && !depthIdle ? GL_TRUE : GL_FALSE;
+        w.depthMask = rs[GPU_RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE;
+        w.depthFunc = CompareOf(rs[GPU_RS_ZFUNC]);
+        w.blend = rs[GPU_RS_ALPHABLENDENABLE] ? GL_TRUE : GL_FALSE;
+        w.blendSrc = BlendOf(rs[GPU_RS_SRCBLEND]);
+        w.blendDst = BlendOf(rs[GPU_RS_DESTBLEND]);
+        w.blendOp = BlendOpOf(rs[GPU_RS_BLENDOP]);
+        // Without separate alpha blending, alpha blends as the colour does.
+        const bool separate = rs[GPU_RS_SEPARATEALPHABLENDENABLE] != 0;
+        w.blendSrcAlpha = separate ? BlendOf(rs[GPU_RS_SRCBLENDALPHA]) : w.blendSrc;
+        w.blendDstAlpha = separate ? BlendOf(rs[GPU_RS_DESTBLENDALPHA]) : w.blendDst;
+        w.blendOpAlpha = separate ? BlendOpOf(rs[GPU_RS_BLENDOPALPHA]) : w.blendOp;
+        w.blendFactor = rs[GPU_RS_BLENDFACTOR];
+        // Targets are stored top row first, which turns the engine's
+        // clockwise triangles into counter-clockwise ones here (the front
+        // face stays GL_CCW).
+        const uint32_t cull = rs[GPU_RS_CULLMODE];
+        w.cull = cull == GPU_CULL_NONE ? GL_FALSE : GL_TRUE;
+        if (w.cull) w.cullFace = cull == GPU_CULL_CW ? GL_FRONT : GL_BACK;
+        const uint32_t fill = rs[GPU_RS_FILLMODE];
+        w.polygonMode = fill == GPU_FILL_POINT ? GL_POINT : fill == GPU_FILL_WIREFRAME ? GL_LINE : GL_FILL;
+        w.colourMask = rs[GPU_RS_COLORWRITEENABLE] & 0xF;
+        // A disabled stencil test leaves its functions as they were.
+        w.stencil = rs[GPU_RS_STENCILENABLE] ? GL_TRUE : GL_FALSE;
+        if (w.stencil) {
+            w.stencilRef = (GLint)(rs[GPU_RS_STENCILREF] & 0xFF);
+            w.stencilReadMask = rs[GPU_RS_STENCILMASK];
+            w.stencilWriteMask = rs[GPU_RS_STENCILWRITEMASK];
+            const bool twoSided = rs[GPU_RS_TWOSIDEDSTENCILMODE] != 0;
+            w.stencilFunc[0] = CompareOf(rs[GPU_RS_STENCILFUNC]);
+            w.stencilFail[0] = StencilOpOf(rs[GPU_RS_STENCILFAIL]);
+            w.stencilDepthFail[0] = StencilOpOf(rs[GPU_RS_STENCILZFAIL]);
+            w.stencilPass[0] = StencilOpOf(rs[GPU_RS_STENCILPASS]);
+            w.stencilFunc[1] = twoSided ? CompareOf(rs[GPU_RS_CCW_STENCILFUNC]) : w.stencilFunc[0];
+            w.stencilFail[1] = twoSided ? StencilOpOf(rs[GPU_RS_CCW_STENCILFAIL]) : w.stencilFail[0];
+            w.stencilDepthFail[1] = twoSided ? StencilOpOf(rs[GPU_RS_CCW_STENCILZFAIL]) : w.stencilDepthFail[0];
+            w.stencilPass[1] = twoSided ? StencilOpOf(rs[GPU_RS_CCW_STENCILPASS]) : w.stencilPass[0];
+        }
+        w.multisample = rs[GPU_RS_MULTISAMPLEANTIALIAS] ? GL_TRUE : GL_FALSE;
+        // Targets are stored top row first, so the rectangle's rows are the
+        // target's rows as they stand; a disabled test keeps its rectangle.
+        w.scissor = rs[GPU_RS_SCISSORTESTENABLE] ? GL_TRUE : GL_FALSE;
+        if (w.scissor) {
+            w.scissorRect[0] = scissor.left;
+            w.scissorRect[1] = scissor.top;
+            w.scissorRect[2] = scissor.right - scissor.left;
+            w.scissorRect[3] = scissor.bottom - scissor.top;
+        }
+        return w;
+    }
+
+    static void Toggle(GLenum cap, GLboolean on)
+    {
+        if (on) glEnable(cap);
+        else glDisable(cap);
+    }
+
+    // Sends the OpenGL states that differ from the ones the context holds
+    // (all of them when it is not known what it holds).
     void ApplyRenderStates()
     {
         if (!rsDirty) return;
         rsDirty = 0;
-        // A depth test that passes every pixel and writes nothing is no test:
-        // with it off, the rasteriser may drop what an opaque draw covers.
-        const bool depthIdle = rs[GPU_RS_ZFUNC] == GPU_CMP_ALWAYS && !rs[GPU_RS_ZWRITEENABLE];
-        if (rs[GPU_RS_ZENABLE] && !depthIdle) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
-        glDepthMask(rs[GPU_RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-        glDepthFunc(CompareOf(rs[GPU_RS_ZFUNC]));
-        if (rs[GPU_RS_ALPHABLENDENABLE]) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-        GLenum src = BlendOf(rs[GPU_RS_SRCBLEND]), dst = BlendOf(rs[GPU_RS_DESTBLEND]);
-        if (rs[GPU_RS_SEPARATEALPHABLENDENABLE]) {
-            glBlendFuncSeparate(src, dst, BlendOf(rs[GPU_RS_SRCBLENDALPHA]), BlendOf(rs[GPU_RS_DESTBLENDALPHA]));
-            glBlendEquationSeparate(BlendOpOf(rs[GPU_RS_BLENDOP]), BlendOpOf(rs[GPU_RS_BLENDOPALPHA]));
-        } else {
-            glBlendFunc(src, dst);
-            glBlendEquation(BlendOpOf(rs[GPU_RS_BLENDOP]));
+        const GlStates w = WantedStates();
+        const GlStates &a = applied;
+        const bool all = !statesKnown;
+        if (all) glFrontFace(GL_CCW);
+        if (all || w.depthTest != a.depthTest) Toggle(GL_DEPTH_TEST, w.depthTest);
+        if (all || w.depthMask != a.depthMask) glDepthMask(w.depthMask);
+        if (all || w.depthFunc != a.depthFunc) glDepthFunc(w.depthFunc);
+        if (all || w.blend != a.blend) Toggle(GL_BLEND, w.blend);
+        if (all || w.blendSrc != a.blendSrc || w.blendDst != a.blendDst || w.blendSrcAlpha != a.blendSrcAlpha ||
+            w.blendDstAlpha != a.blendDstAlpha)
+            glBlendFuncSeparate(w.blendSrc, w.blendDst, w.blendSrcAlpha, w.blendDstAlpha);
+        if (all || w.blendOp != a.blendOp || w.blendOpAlpha != a.blendOpAlpha)
+            glBlendEquationSeparate(w.blendOp, w.blendOpAlpha);
+        if (all || w.blendFactor != a.blendFactor) {
+            const uint32_t f = w.blendFactor;
+            glBlendColor((float)(f >> 16 & 0xFF) / 255.0f, (float)(f >> 8 & 0xFF) / 255.0f, (float)(f & 0xFF) / 255.0f,
+                         (float)(f >> 24) / 255.0f);
         }
-        const uint32_t factor = rs[GPU_RS_BLENDFACTOR];
-        glBlendColor((float)(factor >> 16 & 0xFF) / 255.0f, (float)(factor >> 8 & 0xFF) / 255.0f,
-                     (float)(factor & 0xFF) / 255.0f, (float)(factor >> 24) / 255.0f);
-        // Targets are stored top row first, which turns the engine's
-        // clockwise triangles into counter-clockwise ones here.
-        uint32_t cull = rs[GPU_RS_CULLMODE];
-        glFrontFace(GL_CCW);
-        if (cull == GPU_CULL_NONE) glDisable(GL_CULL_FACE);
-        else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(cull == GPU_CULL_CW ? GL_FRONT : GL_BACK);
+        if (all || w.cull != a.cull) Toggle(GL_CULL_FACE, w.cull);
+        if (w.cull && (all || !a.cullFaceKnown || w.cullFace != a.cullFace)) glCullFace(w.cullFace);
+        if (all || w.polygonMode != a.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, w.polygonMode);
+        if (all || w.colourMask != a.colourMask) {
+            const uint32_t m = w.colourMask;
+            glColorMask(m & 1 ? GL_TRUE : GL_FALSE, m & 2 ? GL_TRUE : GL_FALSE, m & 4 ? GL_TRUE : GL_FALSE,
+                        m & 8 ? GL_TRUE : GL_FALSE);
         }
-        uint32_t fill = rs[GPU_RS_FILLMODE];
-        glPolygonMode(GL_FRONT_AND_BACK, fill == GPU_FILL_POINT ? GL_POINT : fill == GPU_FILL_WIREFRAME ? GL_LINE : GL_FILL);
-        uint32_t mask = rs[GPU_RS_COLORWRITEENABLE];
-        glColorMask(mask & 1 ? GL_TRUE : GL_FALSE, mask & 2 ? GL_TRUE : GL_FALSE, mask & 4 ? GL_TRUE : GL_FALSE,
-                    mask & 8 ? GL_TRUE : GL_FALSE);
-        if (rs[GPU_RS_STENCILENABLE]) {
-            glEnable(GL_STENCIL_TEST);
-            GLint ref = (GLint)(rs[GPU_RS_STENCILREF] & 0xFF);
-            GLuint rmask = rs[GPU_RS_STENCILMASK];
-            glStencilFuncSeparate(GL_FRONT, CompareOf(rs[GPU_RS_STENCILFUNC]), ref, rmask);
-            glStencilOpSeparate(GL_FRONT, StencilOpOf(rs[GPU_RS_STENCILFAIL]), StencilOpOf(rs[GPU_RS_STENCILZFAIL]),
-                                StencilOpOf(rs[GPU_RS_STENCILPASS]));
-            if (rs[GPU_RS_TWOSIDEDSTENCILMODE]) {
-                glStencilFuncSeparate(GL_BACK, CompareOf(rs[GPU_RS_CCW_STENCILFUNC]), ref, rmask);
-                glStencilOpSeparate(GL_BACK, StencilOpOf(rs[GPU_RS_CCW_STENCILFAIL]),
-                                    StencilOpOf(rs[GPU_RS_CCW_STENCILZFAIL]), StencilOpOf(rs[GPU_RS_CCW_STENCILPASS]));
-            } else {
-                glStencilFuncSeparate(GL_BACK, CompareOf(rs[GPU_RS_STENCILFUNC]), ref, rmask);
-                glStencilOpSeparate(GL_BACK, StencilOpOf(rs[GPU_RS_STENCILFAIL]), StencilOpOf(rs[GPU_RS_STENCILZFAIL]),
-                                    StencilOpOf(rs[GPU_RS_STENCILPASS]));
+        if (all || w.stencil != a.stencil) Toggle(GL_STENCIL_TEST, w.stencil);
+        if (w.stencil) {
+            static const GLenum kFaces[2] = {GL_FRONT, GL_BACK};
+            const bool stencilAll = !statesKnown || !a.stencilKnown;
+            for (int f = 0; f < 2; ++f) {
+                if (stencilAll || w.stencilFunc[f] != a.stencilFunc[f] || w.stencilRef != a.stencilRef ||
+                    w.stencilReadMask != a.stencilReadMask)
+                    glStencilFuncSeparate(kFaces[f], w.stencilFunc[f], w.stencilRef, w.stencilReadMask);
+                if (stencilAll || w.stencilFail[f] != a.stencilFail[f] || w.stencilDepthFail[f] != a.stencilDepthFail[f] ||
+                    w.stencilPass[f] != a.stencilPass[f])
+                    glStencilOpSeparate(kFaces[f], w.stencilFail[f], w.stencilDepthFail[f], w.stencilPass[f]);
             }
-            glStencilMask(rs[GPU_RS_STENCILWRITEMASK]);
-        } else {
-            glDisable(GL_STENCIL_TEST);
+            if (stencilAll || w.stencilWriteMask != a.stencilWriteMask) glStencilMask(w.stencilWriteMask);
         }
-        if (rs[GPU_RS_MULTISAMPLEANTIALIAS]) glEnable(GL_MULTISAMPLE); else glDisable(GL_MULTISAMPLE);
-        // Targets are stored top row first, so the rectangle's rows are the
-        // target's rows as they stand.
-        if (rs[GPU_RS_SCISSORTESTENABLE]) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(scissor.left, scissor.top, scissor.right - scissor.left, scissor.bottom - scissor.top);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
+        if (all || w.multisample != a.multisample) Toggle(GL_MULTISAMPLE, w.multisample);
+        if (all || w.scissor != a.scissor) Toggle(GL_SCISSOR_TEST, w.scissor);
+        if (w.scissor && (all || !a.scissorRectKnown || memcmp(w.scissorRect, a.scissorRect, sizeof w.scissorRect) != 0))
+            glScissor(w.scissorRect[0], w.scissorRect[1], w.scissorRect[2], w.scissorRect[3]);
+        GlStates next = w;
+        next.cullFaceKnown = w.cull || (a.cullFaceKnown && !all);
+        next.stencilKnown = w.stencil || (a.stencilKnown && !all);
+        next.scissorRectKnown = w.scissor || (a.scissorRectKnown && !all);
+        next.viewportKnown = a.viewportKnown && !all;
+        applied = next;
+        statesKnown = 1;
+    }
+
+    // The viewport and depth range, sent when they change.
+    void ApplyViewport()
+    {
+        const GLint v[4] = {(GLint)viewport.x, (GLint)viewport.y, (GLint)viewport.width, (GLint)viewport.height};
+        const double d[2] = {viewport.minZ, viewport.maxZ};
+        const bool known = statesKnown && applied.viewportKnown;
+        if (!known || memcmp(v, applied.viewport, sizeof v) != 0) glViewport(v[0], v[1], v[2], v[3]);
+        if (!known || memcmp(d, applied.depthRange, sizeof d) != 0) glDepthRange(d[0], d[1]);
+        memcpy(applied.viewport, v, sizeof v);
+        memcpy(applied.depthRange, d, sizeof d);
+        applied.viewportKnown = statesKnown != 0;
     }
 
     void ApplySamplers(uint32_t *kinds)
@@ -1821,9 +1983,8 @@ public:
     {
         if (!device || !rt[0]) return false;
         BindTarget();
-        glViewport((GLint)viewport.x, (GLint)viewport.y, (GLsizei)viewport.width, (GLsizei)viewport.height);
-        glDepthRange(viewport.minZ, viewport.maxZ);
         ApplyRenderStates();
+        ApplyViewport();
         uint32_t kinds = 0;
         ApplySamplers(&kinds);
 
@@ -1843,17 +2004,32 @@ public:
             glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
             glBufferData(GL_ARRAY_BUFFER, upBytes, upVertices, GL_STREAM_DRAW);
         }
+        GLuint arrayBuffer = upVertices ? streamVbo : kUnknownBinding;
         for (auto &e : elements) {
             int slot = GpuDevice_AttribSlot(e.usage, e.usageIndex);
             if (slot < 0 || e.stream >= 8) continue;
+            AttribSource source{};
             if (upVertices) {
                 if (e.stream != 0) continue;
-                if (SetAttribute((GLuint)slot, e, upStride, 0)) want |= 1u << slot;
+                source = AttribSource{streamVbo, e.type, upStride, e.offset};
             } else {
                 const Stream &st = streams[e.stream];
                 if (!st.buffer) continue;
-                glBindBuffer(GL_ARRAY_BUFFER, st.buffer->id);
-                if (SetAttribute((GLuint)slot, e, st.stride, st.offset)) want |= 1u << slot;
+                source = AttribSource{st.buffer->id, e.type, st.stride, (uintptr_t)st.offset + e.offset};
+            }
+            if (source == attribSource[slot]) {
+                want |= 1u << slot;
+                continue;
+            }
+            if (arrayBuffer != source.buffer) {
+                glBindBuffer(GL_ARRAY_BUFFER, source.buffer);
+                arrayBuffer = source.buffer;
+            }
+            if (SetAttribute((GLuint)slot, e, source.stride, source.offset - e.offset)) {
+                want |= 1u << slot;
+                attribSource[slot] = source;
+            } else {
+                attribSource[slot] = AttribSource{};
             }
         }
         // Only the arrays that come or go are switched; one that goes leaves
@@ -1868,7 +2044,8 @@ public:
         }
         attribsOn = want;
 
-        Program *p = GetProgram(kinds);
+        const GpuGlVertexKey vertexStates = vs ? GpuGlVertexKey{} : VertexStatesNow(elements, pretransformed);
+        Program *p = GetProgram(kinds, vertexStates);
         if (!p) return false;
         glUseProgram(p->id);
         if (p->constantsVersion != constantsVersion && p->c >= 0) {
@@ -1894,7 +2071,7 @@ public:
         float fogColour[4];
         ArgbToFloats(rs[GPU_RS_FOGCOLOR], fogColour);
         Send4fv(p, p->fogColor, 1, fogColour);
-        if (!vs) UploadFixedVertex(p, elements, pretransformed);
+        if (!vs) UploadFixedVertex(p, vertexStates);
         if (!ps) UploadFixedPixel(p);
         stats.draws++;
         return true;

@@ -43,12 +43,14 @@ int GpuGl_SetGeneralFixedShader(GpuDevice *device, int general);
 int GpuGl_Finish(GpuDevice *device);
 
 // What the device has built since it was made: programs linked, stage
-// combiners compiled (specialised and general), and the time spent.
+// combiners compiled (specialised and general), fixed-function vertex
+// shaders built for their states, and the time spent.
 struct GpuGlShaderStats {
     uint32_t programs;
     uint32_t specialisedShaders;
     uint32_t generalShaders;
     uint64_t buildMicroseconds;
     uint64_t draws; // draw calls sent to OpenGL
+    uint32_t specialisedVertexShaders; // fixed-function vertex shaders built for their states
 };
 int GpuGl_GetShaderStats(GpuDevice *device, GpuGlShaderStats *out);

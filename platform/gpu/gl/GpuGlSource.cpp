@@ -97,21 +97,13 @@ layout(location = 15) in vec4 a_tex7;
 uniform mat4 ff_world;
 uniform mat4 ff_view;
 uniform mat4 ff_proj;
-// 1 pre-transformed, 2 lighting, 4 normal, 8 colour 0, 16 colour 1,
-// 32 normalise normals, 64 colour from vertex, 128 specular, 256 local viewer,
-// 512 range fog
-uniform int ff_flags;
-uniform int ff_fogMode;     // vertex fog: 0 none, 1 exp, 2 exp2, 3 linear
 uniform vec4 ff_fogParams;  // start, end, density
 uniform vec4 ff_matDiffuse;
 uniform vec4 ff_matAmbient;
 uniform vec4 ff_matSpecular;
 uniform vec4 ff_matEmissive;
 uniform float ff_matPower;
-uniform ivec4 ff_matSource; // diffuse, specular, ambient, emissive
 uniform vec4 ff_ambient;
-uniform int ff_lightCount;
-uniform int ff_lightType[8];
 uniform vec4 ff_lightDiffuse[8];
 uniform vec4 ff_lightSpecular[8];
 uniform vec4 ff_lightAmbient[8];
@@ -119,11 +111,26 @@ uniform vec4 ff_lightPos[8];   // view space
 uniform vec4 ff_lightDir[8];   // view space, normalised
 uniform vec4 ff_lightAtt[8];   // range, a0, a1, a2
 uniform vec4 ff_lightSpot[8];  // falloff, cos(theta / 2), cos(phi / 2)
+uniform mat4 ff_texMatrix[8];
+)";
+
+// The states that choose the vertex pipeline's paths, read at run time by
+// the general vertex shader.
+const char *kFixedVertexSwitches = R"(
+// 1 pre-transformed, 2 lighting, 4 normal, 8 colour 0, 16 colour 1,
+// 32 normalise normals, 64 colour from vertex, 128 specular, 256 local viewer,
+// 512 range fog
+uniform int ff_flags;
+uniform int ff_fogMode;     // vertex fog: 0 none, 1 exp, 2 exp2, 3 linear
+uniform ivec4 ff_matSource; // diffuse, specular, ambient, emissive
+uniform int ff_lightCount;
+uniform int ff_lightType[8];
 uniform int ff_texIndex[8];
 uniform int ff_texDims[8];
 uniform int ff_texTransform[8];
-uniform mat4 ff_texMatrix[8];
+)";
 
+const char *kFixedVertexBody = R"(
 vec4 ffSet(int i)
 {
     if (i == 0) return a_tex0;
@@ -586,7 +593,105 @@ std::string GpuGlSource_Fragment(const char *body, uint32_t size, const GpuGlTai
 std::string GpuGlSource_Vertex(const char *body, uint32_t size)
 {
     std::string s = kVertexPrelude;
-    s += body ? Body(body, size) : std::string(kFixedVertex);
+    if (body) {
+        s += Body(body, size);
+    } else {
+        s += kFixedVertex;
+        s += kFixedVertexSwitches;
+        s += kFixedVertexBody;
+    }
+    s += kVertexEpilogue;
+    return s;
+}
+
+namespace {
+
+// The bits of the vertex flags.
+constexpr int32_t kVsPretransformed = 1, kVsLighting = 2, kVsNormal = 4, kVsColour0 = 8, kVsColour1 = 16,
+                  kVsNormalise = 32, kVsColourVertex = 64, kVsSpecular = 128, kVsLocalViewer = 256,
+                  kVsRangeFog = 512;
+// Coordinate indices at and past this one generate their coordinates.
+constexpr int32_t kVsGenerated = 65536;
+// Generated coordinates the shader knows: eye normal, eye position and
+// reflection vector (the eye normal and the reflection read the normal).
+constexpr int32_t kVsGenNormal = 1, kVsGenPosition = 2, kVsGenReflection = 3;
+
+std::string IntArray(const char *name, const int32_t v[8])
+{
+    char line[256];
+    snprintf(line, sizeof line, "const int %s[8] = int[8](%d, %d, %d, %d, %d, %d, %d, %d);\n", name, v[0], v[1], v[2],
+             v[3], v[4], v[5], v[6], v[7]);
+    return line;
+}
+
+} // namespace
+
+GpuGlVertexKey GpuGlSource_VertexKey(const GpuGlVertexKey &states, uint32_t coordsRead, int fogRead)
+{
+    GpuGlVertexKey key;
+    std::memset(&key, 0, sizeof key);
+    // The normal's flag chooses nothing: an absent normal reads as zero.
+    int32_t flags = states.flags & ~kVsNormal;
+    bool normalRead = false;
+    for (int i = 0; i < 8; ++i) {
+        if (!(coordsRead & (1u << i))) continue;
+        const int32_t index = states.texIndex[i];
+        key.texIndex[i] = index;
+        // A transform without a coordinate count is no transform.
+        key.texTransform[i] = (states.texTransform[i] & 255) != 0 ? states.texTransform[i] : 0;
+        const int32_t gen = index / kVsGenerated;
+        if (index >= 0 && (gen == kVsGenNormal || gen == kVsGenPosition || gen == kVsGenReflection)) {
+            normalRead |= gen != kVsGenPosition;
+            continue;
+        }
+        if (index < 0) {
+            // Not a set the shader's sums can be followed for: every set's
+            // count stays.
+            for (int s = 0; s < 8; ++s) key.texDims[s] = states.texDims[s];
+            continue;
+        }
+        int32_t set = index - gen * kVsGenerated;
+        if (set > 7) set = 7;
+        key.texDims[set] = states.texDims[set];
+    }
+    if (flags & kVsPretransformed) {
+        // Pre-transformed vertices take their colours and fog as they come.
+        key.flags = flags & (kVsPretransformed | kVsColour0 | kVsColour1);
+        return key;
+    }
+    if (flags & kVsLighting) {
+        normalRead = true;
+        key.lightCount = states.lightCount;
+        for (int i = 0; i < 8 && i < states.lightCount; ++i) key.lightType[i] = states.lightType[i];
+        if (flags & kVsColourVertex)
+            for (int i = 0; i < 4; ++i) key.matSource[i] = states.matSource[i];
+        if (!(flags & kVsSpecular)) flags &= ~kVsLocalViewer;
+    } else {
+        flags &= ~(kVsColourVertex | kVsSpecular | kVsLocalViewer);
+    }
+    if (!normalRead) flags &= ~kVsNormalise;
+    if (fogRead) key.fogMode = states.fogMode;
+    if (key.fogMode == 0) flags &= ~kVsRangeFog;
+    key.flags = flags;
+    return key;
+}
+
+std::string GpuGlSource_FixedVertex(const GpuGlVertexKey &key)
+{
+    std::string s = kVertexPrelude;
+    s += kFixedVertex;
+    char line[256];
+    snprintf(line, sizeof line,
+             "const int ff_flags = %d;\nconst int ff_fogMode = %d;\nconst ivec4 ff_matSource = ivec4(%d, %d, %d, %d);\n"
+             "const int ff_lightCount = %d;\n",
+             key.flags, key.fogMode, key.matSource[0], key.matSource[1], key.matSource[2], key.matSource[3],
+             key.lightCount);
+    s += line;
+    s += IntArray("ff_lightType", key.lightType);
+    s += IntArray("ff_texIndex", key.texIndex);
+    s += IntArray("ff_texDims", key.texDims);
+    s += IntArray("ff_texTransform", key.texTransform);
+    s += kFixedVertexBody;
     s += kVertexEpilogue;
     return s;
 }

@@ -68,6 +68,35 @@ GpuGlTailKey GpuGlSource_TailKey(int alphaTestEnable, uint32_t alphaFunc, int fo
 // operation ignores and textures no argument reads do not enter it.
 GpuGlFixedKey GpuGlSource_FixedKey(const GpuGlStageState stages[8], int specular);
 
+// The states the fixed-function vertex shader reads to choose its paths,
+// as the device sends them to the general one: `flags` its bits (1
+// pre-transformed, 2 lighting, 4 normal, 8 colour 0, 16 colour 1,
+// 32 normalise, 64 colour from vertex, 128 specular, 256 local viewer,
+// 512 range fog), the vertex fog mode, the material sources, the enabled
+// lights' count and types, each stage's coordinate index and transform
+// flags, and each set's coordinate count. As a cache key (from
+// GpuGlSource_VertexKey) what cannot change an output read is zero, so
+// equal keys compare equal bytewise.
+struct GpuGlVertexKey {
+    int32_t flags, fogMode, lightCount;
+    int32_t matSource[4];
+    int32_t lightType[8];
+    int32_t texIndex[8], texDims[8], texTransform[8];
+    bool operator<(const GpuGlVertexKey &o) const { return std::memcmp(this, &o, sizeof *this) < 0; }
+    bool operator==(const GpuGlVertexKey &o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+static_assert(sizeof(GpuGlVertexKey) == 4 * (3 + 4 + 8 * 4), "the key is compared bytewise");
+
+// The key of the vertex shader that gives the general one's outputs for
+// `states` where the pixel side reads them: `coordsRead` has bit i when
+// texture coordinates i are read, `fogRead` is 1 when the fog factor is.
+// States that only feed outputs nobody reads, lights past the count and
+// material sources without colour from the vertex do not enter it.
+GpuGlVertexKey GpuGlSource_VertexKey(const GpuGlVertexKey &states, uint32_t coordsRead, int fogRead);
+// Complete vertex shader text of the fixed-function vertex pipeline with
+// the states of `key` fixed at compile time.
+std::string GpuGlSource_FixedVertex(const GpuGlVertexKey &key);
+
 // Complete vertex shader text around the body of a .vso file (or the
 // fixed-function vertex shader when body is null).
 std::string GpuGlSource_Vertex(const char *body, uint32_t size);
