@@ -1,0 +1,85 @@
+// Closing down in seeded computer-v-computer matches of the default length:
+// the defenders go in (standing tackles, challenges and slides start), the
+// ball changes sides in open play, and neither side keeps it all. The
+// dead-ball hook keeps play going while no restart is taken; balls it hands
+// on are not counted as changes of side.
+#include "game/actions/ManAction.h"
+#include "game/match/Footballer.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/Possession.h"
+#include "game/match/SetPieceState.h"
+#include "tests/support/DeadBall.h"
+#include "tests/support/MatchRun.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Tally {
+    int tackles = 0;        // tackle actions started
+    int changes = 0;        // the possessing side changed in open play
+    int possession[2] = {}; // open-play frames each side held it
+};
+
+bool IsTackleAction(int32_t code)
+{
+    return code == ACTION_CHALLENGE || code == ACTION_SLIDE_TACKLE || code == ACTION_UNUSED_56 ||
+           code == ACTION_TACKLE_ANIM;
+}
+
+Tally Play(uint32_t seed)
+{
+    Tally t;
+    DeadBallHook hook;
+    int32_t lastCode[2][11] = {};
+    int lastTeam = -1;
+    int lastHanded = 0;
+    bool wasOpen = false;
+    const MatchRunResult r = MatchRun_Play(seed, 0, 40000, [&](int, int after) {
+        if (!after) return;
+        DeadBall_Update(&hook);
+        for (int team = 0; team < 2; team++)
+            for (int slot = 0; slot < 11; slot++) {
+                const Footballer *f = MatchEntities_GetMan(team, slot);
+                const int32_t code = f ? Footballer_GetActionCode(f) : 0;
+                if (IsTackleAction(code) && code != lastCode[team][slot]) t.tackles++;
+                lastCode[team][slot] = code;
+            }
+        const bool open = MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress();
+        const int team = Possession_HasTeamPossession() ? Possession_GetTeam() : -1;
+        const bool handed = hook.handed != lastHanded;
+        lastHanded = hook.handed;
+        if (open && (team == 0 || team == 1)) {
+            t.possession[team]++;
+            if (wasOpen && !handed && lastTeam >= 0 && team != lastTeam) t.changes++;
+        }
+        if (team == 0 || team == 1) lastTeam = team;
+        wasOpen = open;
+    });
+    EXPECT_EQ(r.started, 1) << seed;
+    EXPECT_EQ(r.ended, 1) << seed;
+    return t;
+}
+
+class DefendMatchTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(DefendMatchTest, DefendersGoInAndTheBallChangesSides)
+{
+    if (MatchRun_BuiltData().empty()) GTEST_SKIP() << "the default data set is not built";
+    const Tally t = Play(GetParam());
+    const int held = t.possession[0] + t.possession[1];
+    const double share0 = held ? (double)t.possession[0] / held : 0.0;
+    std::printf("seed %u: tackles %d, changes of side %d, possession %.1f%% / %.1f%%\n", GetParam(), t.tackles,
+                t.changes, 100.0 * share0, 100.0 * (1.0 - share0));
+    EXPECT_GE(t.tackles, 10);
+    EXPECT_GE(t.changes, 10);
+    ASSERT_GT(held, 0);
+    EXPECT_GE(share0, 0.2);
+    EXPECT_LE(share0, 0.8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DefendMatchTest, ::testing::Values(1u, 2u, 3u));
+
+} // namespace
