@@ -8,6 +8,7 @@
 #include "game/ai/PossessorBrain.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
+#include "game/control/OnBallEval.h"
 #include "game/control/PadSlot.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
@@ -35,6 +36,9 @@ struct Defender {
         for (int t = 0; t < 2; t++) ActiveMan_SetSlots(t, 1, 0);
         ActiveMan_Assign(0, 0, kSlotMan);
         Difficulty_Init();
+        OnBallEval_Init();
+        // The small bank has no entry animations to measure the height limit from.
+        OnBallEval_SetTuning(CPUDEFEND_HEIGHT_TUNING, 0.5f);
         Difficulty_SetLevel(0, DIFFICULTY_STRONGEST);
         PossessorBrain_Init();
         CpuDefend_Init();
@@ -194,7 +198,8 @@ TEST(CpuDefendTest, BlockWindowByDepthBand)
         float manX, dist;
         int block;
     } cases[] = {
-        {40.0f, 7.0f, 1}, {40.0f, 9.9f, 1}, {40.0f, 10.5f, 0}, {40.0f, 0.8f, 0},
+        {40.0f, 7.0f, 1}, {35.0f, 9.9f, 1}, {35.0f, 10.5f, 0}, {40.0f, 0.8f, 0},
+        {45.0f, 7.0f, 0}, // the ball 100 m or more from his goal line
         {0.0f, 3.0f, 1}, {0.0f, 4.0f, 0},
     };
     for (const Case &c : cases) {
@@ -290,7 +295,7 @@ TEST(CpuDefendTest, DecisionTreeGivesThePadAndTheCode)
             EXPECT_EQ(pad.stick.x, 0.0f);
             EXPECT_EQ(pad.stick.z, 0.0f);
         }
-        if (c.checks & BLOCK && c.code == CPUDEFEND_RUN_AT_BALL) EXPECT_EQ(pad.button11, kPadIdle);
+        if (c.b13 == kPadHeld) EXPECT_EQ(pad.button11, kPadIdle) << "a block walks";
         PlayerAI_SetReachable(Defender::Man(), 0);
     }
 }
