@@ -1,6 +1,7 @@
 // The per-team action pass: pressing a holder near goal, the reaction delay
 // after a trap, the pursuit point, the crossing search, the goal-side point,
 // the step around the holder, the chaser switch and the run codes.
+#include "Core/system/Clock.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/TeamAction.h"
 #include "game/control/ActiveMan.h"
@@ -146,6 +147,17 @@ TEST_F(TeamActionTest, TheTrapDelaysRunningOpponentsNearAndAheadOnly)
     TeamAction_DelayNearbyRunners(Man(0, 9));
     for (int i = 0; i < 5; i++) EXPECT_EQ(Footballer_IsWatchTimerPending(Man(1, i + 1)) != 0, cases[i].delayed) << i;
     EXPECT_EQ(Footballer_IsWatchTimerPending(Man(0, 3)), 0);
+
+    // A delayed runner keeps his old target until the delay (at most 1000 ms) has passed.
+    const Vector4 before = TeamAction_GetManRecord(1, 1)->target;
+    TeamAction_Update();
+    EXPECT_EQ(TeamAction_GetManRecord(1, 1)->target.x, before.x);
+    EXPECT_EQ(TeamAction_GetManRecord(1, 1)->target.z, before.z);
+    Clock_Sleep(1010);
+    EXPECT_EQ(Footballer_IsWatchTimerPending(Man(1, 1)), 0);
+    Footballer_StartRun(Man(1, 1));
+    TeamAction_Update();
+    EXPECT_NE(TeamAction_GetManRecord(1, 1)->target.x, before.x);
 }
 
 // A holder running along +x from the ball; the pursuer meets him where

@@ -21,6 +21,7 @@ struct Tally {
     int tackles = 0;        // tackle actions started
     int changes = 0;        // the possessing side changed in open play
     int possession[2] = {}; // open-play frames each side held it
+    int frames = 0, clockSeconds = 0, handed = 0, anyChanges = 0;
 };
 
 bool IsTackleAction(int32_t code)
@@ -33,20 +34,36 @@ Tally Play(uint32_t seed)
 {
     Tally t;
     DeadBallHook hook;
-    int32_t lastCode[2][11] = {};
+    // Each man's posted codes before the frame: a tackle code that the
+    // frame's executor took (its pending flag cleared as the man started an
+    // action) is a tackle started.
+    struct Posted {
+        int32_t request, requestPending, action, actionPending;
+    } before[2][11] = {};
     int lastTeam = -1;
     int lastHanded = 0;
     bool wasOpen = false;
     const MatchRunResult r = MatchRun_Play(seed, 0, 40000, [&](int, int after) {
-        if (!after) return;
-        DeadBall_Update(&hook);
         for (int team = 0; team < 2; team++)
             for (int slot = 0; slot < 11; slot++) {
                 const Footballer *f = MatchEntities_GetMan(team, slot);
-                const int32_t code = f ? Footballer_GetActionCode(f) : 0;
-                if (IsTackleAction(code) && code != lastCode[team][slot]) t.tackles++;
-                lastCode[team][slot] = code;
+                if (!f) continue;
+                const Posted now{ManAction_GetRequestCode(f), ManAction_IsRequestPending(f), ManAction_GetActionCode(f),
+                                 ManAction_IsActionPending(f)};
+                Posted &was = before[team][slot];
+                if (!after) {
+                    was = now;
+                    continue;
+                }
+                if (!Footballer_GetActionStarted(f)) continue;
+                const bool request = IsTackleAction(now.request) && !now.requestPending &&
+                                     (was.requestPending || was.request != now.request);
+                const bool action = IsTackleAction(now.action) && !now.actionPending &&
+                                    (was.actionPending || was.action != now.action);
+                if (request || action) t.tackles++;
             }
+        if (!after) return;
+        DeadBall_Update(&hook);
         const bool open = MatchPhase_GetState() == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress();
         const int team = Possession_HasTeamPossession() ? Possession_GetTeam() : -1;
         const bool handed = hook.handed != lastHanded;
@@ -55,9 +72,13 @@ Tally Play(uint32_t seed)
             t.possession[team]++;
             if (wasOpen && !handed && lastTeam >= 0 && team != lastTeam) t.changes++;
         }
+        if ((team == 0 || team == 1) && lastTeam >= 0 && team != lastTeam) t.anyChanges++;
         if (team == 0 || team == 1) lastTeam = team;
         wasOpen = open;
     });
+    t.frames = r.frames;
+    t.clockSeconds = r.clockSeconds;
+    t.handed = hook.handed;
     EXPECT_EQ(r.started, 1) << seed;
     EXPECT_EQ(r.ended, 1) << seed;
     return t;
@@ -71,8 +92,10 @@ TEST_P(DefendMatchTest, DefendersGoInAndTheBallChangesSides)
     const Tally t = Play(GetParam());
     const int held = t.possession[0] + t.possession[1];
     const double share0 = held ? (double)t.possession[0] / held : 0.0;
-    std::printf("seed %u: tackles %d, changes of side %d, possession %.1f%% / %.1f%%\n", GetParam(), t.tackles,
-                t.changes, 100.0 * share0, 100.0 * (1.0 - share0));
+    std::printf("seed %u: tackles %d, changes of side %d (%d with restarts and handed balls), possession %.1f%% / "
+                "%.1f%%; %d frames, clock %d s, %d balls handed on\n",
+                GetParam(), t.tackles, t.changes, t.anyChanges, 100.0 * share0, 100.0 * (1.0 - share0), t.frames,
+                t.clockSeconds, t.handed);
     EXPECT_GE(t.tackles, 10);
     EXPECT_GE(t.changes, 10);
     ASSERT_GT(held, 0);
