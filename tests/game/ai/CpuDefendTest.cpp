@@ -218,6 +218,27 @@ TEST(CpuDefendTest, BlockWindowByDepthBand)
     EXPECT_EQ(k.block, 0);
 }
 
+// A holder inside the penalty area he attacks makes any man hold off; a
+// loose challenge needs a loose ball.
+TEST(CpuDefendTest, HoldOffInTheBoxAndNoLooseChallengeOnAHeldBall)
+{
+    struct Case {
+        float manX, ballX;
+        int holdOff;
+    } cases[] = {
+        {-45.0f, -40.0f, 1}, // the holder (side 1) in the box at the -x end
+        {-45.0f, -20.0f, 0}, // outside it, the man goal-side of him
+    };
+    for (const Case &c : cases) {
+        HolderScene s(c.manX, c.ballX, 3.1415927f);
+        Footballer_SetBrainState(Defender::Man(), BRAIN_LOOSE);
+        DefendChecks k;
+        CpuDefend_RunChecks(Defender::Man(), &k);
+        EXPECT_EQ(k.holdOff, c.holdOff) << c.ballX;
+        EXPECT_EQ(k.looseChallenge, 0) << c.ballX;
+    }
+}
+
 TEST(CpuDefendTest, NoSlideBeyondTheSlideDistanceWhateverTheChance)
 {
     HolderScene s(0.0f, 12.5f, 3.1415927f);
