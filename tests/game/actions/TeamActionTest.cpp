@@ -1,7 +1,6 @@
 // The per-team action pass: pressing a holder near goal, the reaction delay
 // after a trap, the pursuit point, the crossing search, the goal-side point,
 // the step around the holder, the chaser switch and the run codes.
-#include "Core/system/Clock.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/TeamAction.h"
 #include "game/control/ActiveMan.h"
@@ -10,6 +9,7 @@
 #include "game/match/BallPath.h"
 #include "game/match/Heading.h"
 #include "game/match/Footballer.h"
+#include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
@@ -153,7 +153,10 @@ TEST_F(TeamActionTest, TheTrapDelaysRunningOpponentsNearAndAheadOnly)
     TeamAction_Update();
     EXPECT_EQ(TeamAction_GetManRecord(1, 1)->target.x, before.x);
     EXPECT_EQ(TeamAction_GetManRecord(1, 1)->target.z, before.z);
-    Clock_Sleep(1010);
+    // 300 ms at the least, 1000 ms at the most, in match ticks of 20 ms.
+    for (int i = 0; i < 14; i++) MatchClock_Tick();
+    EXPECT_EQ(Footballer_IsWatchTimerPending(Man(1, 1)), 1);
+    for (int i = 14; i < 51; i++) MatchClock_Tick();
     EXPECT_EQ(Footballer_IsWatchTimerPending(Man(1, 1)), 0);
     Footballer_StartRun(Man(1, 1));
     TeamAction_Update();
