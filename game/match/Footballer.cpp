@@ -43,7 +43,10 @@ void Footballer_Reset(Footballer *f, ManRef id, float x, float y, float z)
     f->previousPosition = kOrigin;
     f->character = &f->characterSlot;
     f->ballDistance = 1000.0f;
-    f->watchTimer = MatchTimeMs();
+    // Men are reset before the match clock restarts from 0: a time read now
+    // would still be the last match's and hold every man's watch until the
+    // new match caught up with it. 0 has passed whenever he is next asked.
+    f->watchTimer = 0;
     f->stickInput = kOrigin;
     f->challenger = ManRef{-1, -1};
     f->playOption = PLAYOPTION_NONE;
