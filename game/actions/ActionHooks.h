@@ -71,6 +71,8 @@ struct ActionHooks {
     void (*playerAIReceiverThink)(Footballer *f);
     // control/ActiveMan
     int (*activeManGetControlMode)(int side, int man);
+    // The slot of the man the side's selection would pick first, -1 when none.
+    int (*activeManFindBestCandidate)(int side);
     int (*activeManGetMan)(int side, int slot);
     int (*activeManGetSlotCount)(int side);
     int (*activeManGetSlotOfFootballer)(const Footballer *f, int *outSlot);

@@ -57,7 +57,6 @@ struct Rotation {
 
 struct UpdateState {
     int anyOnBall;
-    int sprintSupport[2];
     int chasing[2];
     int highBallFlag[2];
     int highBallMan[2];
@@ -124,7 +123,7 @@ void ActionUpdate_Reset()
     u.rot.count = 0;
 }
 
-void ActionUpdate_UpdateTeamActions() {}
+void ActionUpdate_UpdateTeamActions() { TeamAction_PressHolder(); }
 
 int ActionUpdate_GetChasing(int team) { return team == 0 || team == 1 ? u.chasing[team] : 0; }
 int ActionUpdate_GetFirstTimeShotStamp(int team) { return team == 0 || team == 1 ? u.firstTimeShotStamp[team] : 0; }
@@ -238,7 +237,7 @@ void ActionUpdate_ApplyRequest(Footballer *f)
             else if (variant) Footballer_StartRunVariant(f);
             else Footballer_StartRun(f);
         }
-        if (support) u.sprintSupport[team] = 1;
+        if (support) TeamAction_SetSupport(team, 1);
         Footballer_SetRunVariantFlag(f, variant);
     }
     switch (c) {
@@ -396,7 +395,8 @@ void ActionUpdate_UpdateAll()
         u.rot.taken = 0;
     }
     ActionRequest_ValidateAll();
-    u.sprintSupport[0] = u.sprintSupport[1] = 0;
+    TeamAction_SetSupport(0, 0);
+    TeamAction_SetSupport(1, 0);
     ManIterator it;
     for (Footballer *f = MatchEntities_FirstActiveMan(&it); f; f = MatchEntities_NextActiveMan(&it)) {
         if (Footballer_GetSlot(f) == 0 && ActionHooks_Get()->gkSaveIsSaving(TeamOf(f))) continue;
@@ -410,7 +410,7 @@ void ActionUpdate_UpdateAll()
     }
     for (int team = 0; team < 2; team++) {
         ActionUpdate_PowerBarRules(team);
-        u.chasing[team] = u.sprintSupport[team];
+        u.chasing[team] = TeamAction_GetSupport(team);
         const int chaser = MatchEntities_GetChaser(team);
         if (u.chasing[team] == 0 || ActionHooks_Get()->activeManGetSlotOfMan(team, chaser) >= 0)
             MatchEntities_ClearChaserFlag(team);

@@ -173,6 +173,8 @@ void Difficulty_Init()
     RefreshMenuText();
     for (int t = 0; t < TEAMS; t++) {
         ResetThrottle(t);
+        // No hold is left over from the last match.
+        s.throttle[t].onBallFrames = s.throttle[t].offBallFrames = 0;
         s.lastSlot[t] = -1;
     }
     Difficulty_InitDelays();
@@ -361,6 +363,8 @@ void Difficulty_InitDelays()
         ResetDelays(t);
         VirtualPad_Clear(&s.offDelay[t].pad);
         s.onDelay[t].slot = s.offDelay[t].slot = 0;
+        s.offBallCurrent[t] = kOffCurrentNone;
+        s.onBallCurrent[t] = kOnCurrentNone;
     }
 }
 

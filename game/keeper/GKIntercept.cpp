@@ -170,9 +170,8 @@ void UpdateTeam(int team)
     if (bp.own == keeper) rec.keeperBeatsTeamMates = 1;
     else rec.keeperBeatsTeamMates = own.going ? (ui < own.index && steps < ui) : k < own.distSq;
     rec.situationValid = 1;
-    const TeamActionManRecord *mark = TeamAction_GetManRecord(team, 0);
-    rec.keeperMark = mark ? Vector4{mark->position[0], mark->position[1], mark->position[2], mark->position[3]}
-                          : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+    const TeamActionRecord *mark = TeamAction_GetManRecord(team, 0);
+    rec.keeperMark = mark ? mark->target : Vector4{0.0f, 0.0f, 0.0f, 0.0f};
     rec.opponentDistSq = opp.distSq;
     const float xLimit = GKINTERCEPT_BALL_X_LIMIT, zLimit = GKINTERCEPT_BALL_Z_LIMIT;
     Vector4 p = bp.p;

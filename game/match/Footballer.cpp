@@ -1,8 +1,8 @@
 #include "game/match/Footballer.h"
 
-#include "Core/system/Clock.h"
 #include "game/match/ActionPlan.h"
 #include "game/match/FootballerAnim.h"
+#include "game/match/MatchClock.h"
 #include "game/match/Angle.h"
 #include "game/common/Tweak.h"
 
@@ -12,6 +12,10 @@
 namespace {
 
 FootballerHooks s_hooks = {};
+
+// The ball-watch timer runs on match time, so a delay covers the same ticks
+// whatever the frame rate or the load (and a replayed match stays the same).
+uint64_t MatchTimeMs() { return (uint64_t)(uint32_t)MatchClock_GetTickMs(); }
 
 } // namespace
 
@@ -39,7 +43,10 @@ void Footballer_Reset(Footballer *f, ManRef id, float x, float y, float z)
     f->previousPosition = kOrigin;
     f->character = &f->characterSlot;
     f->ballDistance = 1000.0f;
-    f->watchTimer = Clock_GetMilliseconds();
+    // Men are reset before the match clock restarts from 0: a time read now
+    // would still be the last match's and hold every man's watch until the
+    // new match caught up with it. 0 has passed whenever he is next asked.
+    f->watchTimer = 0;
     f->stickInput = kOrigin;
     f->challenger = ManRef{-1, -1};
     f->playOption = PLAYOPTION_NONE;
@@ -427,8 +434,8 @@ void Footballer_SetSpareScale(Footballer *f, float v) { f->spareScale = v; }
 float Footballer_GetSpareFloat(const Footballer *f, int i) { return f->spareFloats[i & 1]; }
 void Footballer_SetSpareFloat(Footballer *f, int i, float v) { f->spareFloats[i & 1] = v; }
 
-void Footballer_SetWatchTimer(Footballer *f, uint64_t delayMs) { f->watchTimer = Clock_GetMilliseconds() + delayMs; }
-int Footballer_IsWatchTimerPending(const Footballer *f) { return f->watchTimer > Clock_GetMilliseconds() ? 1 : 0; }
+void Footballer_SetWatchTimer(Footballer *f, uint64_t delayMs) { f->watchTimer = MatchTimeMs() + delayMs; }
+int Footballer_IsWatchTimerPending(const Footballer *f) { return f->watchTimer > MatchTimeMs() ? 1 : 0; }
 int Footballer_HasAnimSpeed(const Footballer *f) { return f->hasAnimSpeed; }
 float Footballer_GetAnimSpeed(const Footballer *f) { return f->animSpeed; }
 

@@ -236,6 +236,7 @@ void FloorHooks_Install()
     actions.activeManGetSlotCount = ActiveMan_GetSlotCount;
     actions.activeManGetSlotOfFootballer = ActiveMan_GetSlotOfFootballer;
     actions.activeManGetSlotOfMan = ActiveMan_GetSlotOfMan;
+    actions.activeManFindBestCandidate = ActiveMan_FindBestCandidate;
     actions.activeManIsHumanControlled = ActiveMan_IsHumanControlled;
     actions.activeManIsUserControlled = ActiveMan_IsUserControlled;
     actions.activeManLockSlot = ActiveMan_LockSlot;

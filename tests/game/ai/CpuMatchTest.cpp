@@ -1,4 +1,5 @@
 #include "game/actions/ActionExec.h"
+#include "game/actions/ActionUpdate.h"
 #include "game/actions/ManAction.h"
 #include "game/actions/ActionAnim.h"
 #include "game/actions/MoveChoice.h"
@@ -22,6 +23,7 @@
 #include "game/control/PadSlot.h"
 #include "game/control/PowerBar.h"
 #include "game/match/Footballer.h"
+#include "game/match/FootballerAnim.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "tests/support/ActionScene.h"
@@ -84,7 +86,10 @@ Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afte
     for (int f = 0; f < frames; f++) {
         // The match frame's order: frame reset, the AI, then each man's action.
         for (int t = 0; t < 2; t++)
-            for (int m = 0; m < 11; m++) ManAction_FrameReset(ActionScene::Man(t, m));
+            for (int m = 0; m < 11; m++) {
+                FootballerAnim_ResetFrame(ActionScene::Man(t, m));
+                ManAction_FrameReset(ActionScene::Man(t, m));
+            }
         TeamShape_Update();
         TeamPosition_Update();
         RunTarget_Update();
@@ -94,6 +99,10 @@ Result PlayFrames(int frames, int holder = -1, const std::function<void()> &afte
         PossessorBrain_Update();
         CpuDefend_UpdateAll();
         CpuPad_UpdateAll();
+        // The per-team action pass sends a pressing man on his run.
+        ActionUpdate_UpdateTeamActions();
+        ActionUpdate_UpdateAll();
+        ActionUpdate_UpdateTeams();
         for (int t = 0; t < 2; t++)
             for (int m = 0; m < 11; m++) {
                 ActionExec_Update(ActionScene::Ball(), ActionScene::Man(t, m));

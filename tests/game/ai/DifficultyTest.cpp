@@ -225,6 +225,21 @@ TEST_F(DifficultyTest, ModsOffSkipDelaysAndTheKeeperIsNeverHeld)
     EXPECT_EQ(Difficulty_IsDelayActive(0), 0);
 }
 
+// The ongoing codes of one match are not the next match's: init clears them.
+TEST_F(DifficultyTest, InitClearsTheOngoingCodesOfTheLastMatch)
+{
+    VirtualPad pad;
+    VirtualPad_Reset(&pad);
+    Difficulty_SetLevel(1, 4);
+    ASSERT_EQ(Difficulty_ThrottleOffBall(&pad, 1, 7, 2), 2);
+    ASSERT_EQ(Difficulty_GetCurrentOffBallCode(1), 2);
+    Difficulty_Init();
+    for (int t = 0; t < 2; t++) {
+        EXPECT_EQ(Difficulty_GetCurrentOffBallCode(t), 9) << t;
+        EXPECT_EQ(Difficulty_GetCurrentOnBallCode(t), 15) << t;
+    }
+}
+
 TEST_F(DifficultyTest, OngoingOffBallCodesAreNeitherRefusedNorDelayed)
 {
     VirtualPad pad;

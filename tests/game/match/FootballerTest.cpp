@@ -1,4 +1,5 @@
 #include "game/match/Footballer.h"
+#include "game/match/MatchClock.h"
 #include "game/common/Tweak.h"
 #include "game/shell/FloorHooks.h"
 #include "tests/support/TestEngine.h"
@@ -45,9 +46,12 @@ TEST_F(FootballerTest, ResetValues)
     EXPECT_TRUE(Footballer_IsOwnManSlot(&f));
     EXPECT_EQ(Footballer_GetHeadingRecord(&f), &f.heading);
     EXPECT_FALSE(Footballer_IsWatchTimerPending(&f));
+    // The timer runs on match ticks (20 ms each), not on the wall clock.
     Footballer_SetWatchTimer(&f, 50);
     EXPECT_TRUE(Footballer_IsWatchTimerPending(&f));
     OsClock_AdvanceFake(51000);
+    EXPECT_TRUE(Footballer_IsWatchTimerPending(&f));
+    for (int i = 0; i < 3; i++) MatchClock_Tick();
     EXPECT_FALSE(Footballer_IsWatchTimerPending(&f));
 }
 

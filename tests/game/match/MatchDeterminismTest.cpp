@@ -88,4 +88,26 @@ TEST(MatchDeterminismTest, ASeededComputerMatchPlaysAsRecorded)
     EXPECT_EQ(last.positions, 0x8a426c235bb4d7c2ull);
 }
 
+// A second match in the same process plays exactly like the first: nothing
+// a match leaves behind in a module (timers, records, chosen men) carries
+// into the next one.
+TEST(MatchRepeatTest, TheSameSeededMatchPlaysTheSameTwiceInOneProcess)
+{
+    ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    Snapshot runs[2];
+    MatchRunResult results[2];
+    for (int k = 0; k < 2; k++) {
+        Snapshot last;
+        results[k] = MatchRun_Play(77, 0, 3000, [&](int frame, int after) {
+            if (after) last = Take(last.positions, frame);
+        });
+        ASSERT_TRUE(results[k].started);
+        runs[k] = last;
+    }
+    EXPECT_EQ(results[0].frames, results[1].frames);
+    EXPECT_EQ(results[0].ticks, results[1].ticks);
+    EXPECT_EQ(runs[0].stats, runs[1].stats);
+    EXPECT_EQ(runs[0].positions, runs[1].positions);
+}
+
 } // namespace

@@ -197,8 +197,11 @@ TEST(SetPieceTakingMatchTest, AHumanSideTakesItsRestartsByItsButtons)
     Press press{};
     int startFrame = -1, released = 0, waiting = 0, followUntil = -1, expectKind = -1, barKick = 0;
     float kickDirection = 0.0f;
+    // The seed's play lets every forced restart come as its type: a free kick
+    // at a spot is judged near or far where the ball lies, and a man on the
+    // ball when it is put there carries it off the spot.
     const MatchRunResult r = MatchRun_Play(
-        17, 0, 200000,
+        19, 0, 200000,
         [&](int frame, int after) {
             if (frame == 0 && !after) {
                 ScriptedPads_Install();
