@@ -109,9 +109,13 @@ bool OnBallOngoing(int code)
     return code == POSSCODE_RUN || code == POSSCODE_PASS_DIRECTION || code == POSSCODE_FOLLOW_UP ||
            code == POSSCODE_NO_DECISION;
 }
+// Off-ball code 8: the throttle's tables carry it as ongoing, though no
+// defender's decision gives it.
+constexpr int kOffBallSpareCode = 8;
 bool OffBallOngoing(int code)
 {
-    return (code >= CPUDEFEND_PRESS && code <= CPUDEFEND_HOLD_OFF_CHASE) || code == CPUDEFEND_RUN_AT_BALL || code == 8;
+    return (code >= CPUDEFEND_PRESS && code <= CPUDEFEND_HOLD_OFF_CHASE) || code == CPUDEFEND_RUN_AT_BALL ||
+           code == kOffBallSpareCode;
 }
 
 float Draw() { return static_cast<float>(CRand_Next()) / static_cast<float>(CRAND_MAX); }
