@@ -10,6 +10,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+#include "game/match/TeamMgmt.h"
 #include "game/match/TeamStats.h"
 #include "game/match/Condition.h"
 #include "game/match/MatchEntities.h"
@@ -401,6 +402,45 @@ const char *Hud_GetTeamName(int side, int which)
 {
     if (side < 0 || side > 1) return "";
     return which == 0 ? s_hud.facts.name[side] : s_hud.facts.shortName[side];
+}
+
+int Hud_MapSlot(int side, int index, int order)
+{
+    constexpr int kStarters = 11;
+    if (index < 0 || index >= kStarters) return index;
+    if (order == HUD_ORDER_MANAGEMENT_ROW) return TeamMgmt_RowToSlot(side, index);
+    if (order == HUD_ORDER_ROLE_ROW) return TeamMgmt_RowToSlot(side, TeamMgmt_FindRowOfRole(side, index));
+    return index;
+}
+
+void Hud_GetPlayerName(int side, int index, int kind, int order, char *out, size_t size)
+{
+    if (!out || size == 0) return;
+    const int slot = Hud_MapSlot(side, index, order);
+    char name[65];
+    size_t limit = sizeof name;
+    switch (kind) {
+    case HUD_NAME_FULL:
+        std::snprintf(name, sizeof name, "%s %s", MatchPlayer_GetFirstName(side, slot), MatchPlayer_GetSurname(side, slot));
+        break;
+    case HUD_NAME_SURNAME:
+        std::snprintf(name, sizeof name, "%s", MatchPlayer_GetSurname(side, slot));
+        limit = 17;
+        break;
+    case HUD_NAME_SHORT:
+        std::snprintf(name, sizeof name, "%s", MatchPlayer_GetShortName(side, slot));
+        limit = 15;
+        break;
+    default: MatchPlayer_FormatShortName(name, side, slot); break;
+    }
+    name[limit - 1] = '\0';
+    Util_ToUpperLatin1(name);
+    std::snprintf(out, size, "%s", name);
+}
+
+int Hud_GetShirtNumber(int side, int index, int order)
+{
+    return (int)MatchPlayer_GetShirtNumber(side, Hud_MapSlot(side, index, order));
 }
 
 uint32_t Hud_GetTeamColour(int side) { return side >= 0 && side <= 1 ? s_hud.facts.colour[side] : 0xFFFFFFFFu; }

@@ -5,6 +5,8 @@
 // and Hud_Start (each match); the player indicators' geometry and the
 // initials labels run in every match all the same.
 #pragma once
+
+#include <cstddef>
 #include <cstdint>
 
 // HUD states; each state's screen lives in its own HSD scene.
@@ -146,6 +148,27 @@ int Hud_ReplayCaptionKind(int goalReplay, int mode);
 // Period 2 or 4; period 3 or 4.
 int Hud_IsSecondHalf();
 int Hud_IsExtraTime();
+
+// A man's name and shirt number for the screens. Kinds: first name, a space
+// and surname (64), surname (16), short name (14), formatted short name;
+// upper-cased. Orders: the slot itself, the slot shown on that row of the
+// team management, the slot holding that formation role.
+enum HudNameKind {
+    HUD_NAME_FULL = 0,
+    HUD_NAME_SURNAME = 1,
+    HUD_NAME_SHORT = 2,
+    HUD_NAME_FORMATTED_SHORT = 3,
+};
+enum HudSlotOrder {
+    HUD_ORDER_SLOT = 0,
+    HUD_ORDER_MANAGEMENT_ROW = 1,
+    HUD_ORDER_ROLE_ROW = 2,
+};
+// The squad slot a screen's index stands for in an order (bench slots 11 and
+// above unchanged).
+int Hud_MapSlot(int side, int index, int order);
+void Hud_GetPlayerName(int side, int index, int kind, int order, char *out, size_t size);
+int Hud_GetShirtNumber(int side, int index, int order);
 
 // Panel 7's man: the man going off while the substitution scene runs,
 // otherwise the cutscene's featured man. 0 (and an empty record) when

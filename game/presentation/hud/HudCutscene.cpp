@@ -151,9 +151,8 @@ void BuildSheet(int side)
     // Starters, then the substitutes (squad slots 11 to 15).
     for (int row = 0; row < kSheetRows; row++) {
         char name[65], number[8];
-        MatchPlayer_FormatShortName(name, side, row);
-        Util_ToUpperLatin1(name);
-        std::snprintf(number, sizeof number, "%02d", (int)MatchPlayer_GetShirtNumber(side, row));
+        Hud_GetPlayerName(side, row, HUD_NAME_FORMATTED_SHORT, HUD_ORDER_MANAGEMENT_ROW, name, sizeof name);
+        std::snprintf(number, sizeof number, "%02d", Hud_GetShirtNumber(side, row, HUD_ORDER_MANAGEMENT_ROW));
         Put(HUDKEY_SHEET_NAME + (uint32_t)row, name);
         Put(HUDKEY_SHEET_NUMBER + (uint32_t)row, number);
     }
@@ -206,14 +205,13 @@ void BuildPitch(int side)
         const uint16_t name = HsdText_FindByKey(HUDKEY_PITCH_NAME + (uint32_t)slot);
         if (number != HSD_NO_TEXT) {
             char text[8];
-            std::snprintf(text, sizeof text, "%02d", (int)MatchPlayer_GetShirtNumber(side, slot));
+            std::snprintf(text, sizeof text, "%02d", Hud_GetShirtNumber(side, slot, HUD_ORDER_SLOT));
             HsdText_SetText(number, text);
             HsdText_SetPosition(number, x, y);
         }
         if (name != HSD_NO_TEXT) {
             char text[65];
-            MatchPlayer_FormatShortName(text, side, slot);
-            Util_ToUpperLatin1(text);
+            Hud_GetPlayerName(side, slot, HUD_NAME_FORMATTED_SHORT, HUD_ORDER_SLOT, text, sizeof text);
             PutCut(name, text);
             HsdText_SetPosition(name, x, y + kPitchNameDrop);
         }

@@ -7,6 +7,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
+#include "game/data/MatchPlayer.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Replay.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -853,6 +856,28 @@ TEST_F(HudScenesTest, TitleSlidesInThenItsDetailFades)
     HudCutscene_Apply(HUD_CUT_TITLE_OUT);
     for (int frame = 0; frame < 40; frame++) HsdUi_Update();
     for (int layer : {7, 8, 9}) EXPECT_FALSE(HsdUi_GetLayer(layer)->visible) << layer;
+}
+
+// The team sheet lists the eleven in the team management's row order, each
+// starter once, and the five on the bench after them.
+TEST_F(HudScenesTest, TheSheetListsEachStarterOnceInRowOrder)
+{
+    MatchPlayer_Reset();
+    for (int slot = 0; slot < 16; slot++) MatchPlayer_SetShirtNumber(0, slot, 40 + slot);
+    Hud_ResetState();
+    Hud_InitMatchInfo();
+    HudCutscene_Create();
+    HudCutscene_Apply(HUD_CUT_SHEET);
+    std::vector<int> shown;
+    for (int row = 0; row < 16; row++) {
+        const int number = std::atoi(HsdText_GetShownText(HsdText_FindByKey(HUDKEY_SHEET_NUMBER + (uint32_t)row)));
+        EXPECT_EQ(number, 40 + Hud_MapSlot(0, row, HUD_ORDER_MANAGEMENT_ROW)) << row;
+        if (row >= 11) EXPECT_EQ(number, 40 + row) << "the bench keeps its order";
+        shown.push_back(number);
+    }
+    std::sort(shown.begin(), shown.begin() + 11);
+    for (int slot = 0; slot < 11; slot++) EXPECT_EQ(shown[(size_t)slot], 40 + slot) << "each starter once";
+    MatchPlayer_Reset();
 }
 
 // The pitch view puts each starter's number, name, badge and plate at his
