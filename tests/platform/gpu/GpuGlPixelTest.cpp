@@ -1,6 +1,7 @@
 // Draws through the OpenGL device (headless under SDL's off-screen driver)
 // and checks the pixels it reads back.
 #include "platform/gpu/GpuDevice.h"
+#include "tests/platform/gpu/GlTestDevice.h"
 #include "platform/gpu/GpuDeviceState.h"
 
 #include <gtest/gtest.h>
@@ -32,25 +33,9 @@ protected:
 
     void SetUp() override
     {
-        dev = GpuDevice_Create(GPU_BACKEND_GL);
-        ASSERT_NE(dev, nullptr) << "no OpenGL backend (SDL video)";
-        GpuPresentParams p{};
-        p.backBufferWidth = kSize;
-        p.backBufferHeight = kSize;
-        p.backBufferFormat = GPU_FMT_A8R8G8B8;
-        p.backBufferCount = 1;
-        p.windowed = 1;
-        p.enableAutoDepthStencil = 1;
-        p.autoDepthStencilFormat = GPU_FMT_D24S8;
-        ASSERT_EQ(dev->CreateDevice(0, GPU_DEVTYPE_HAL, GPU_CREATE_HARDWARE_VP, &p), GPU_OK);
-        ASSERT_EQ(dev->GetBackBuffer(0, 0, &backBuffer), GPU_OK);
-        dev->SetRenderState(GPU_RS_LIGHTING, 0);
-        dev->SetRenderState(GPU_RS_CULLMODE, GPU_CULL_NONE);
-        dev->SetRenderState(GPU_RS_ZENABLE, 0);
-        dev->SetTextureStageState(0, GPU_TSS_COLOROP, GPU_TOP_SELECTARG1);
-        dev->SetTextureStageState(0, GPU_TSS_COLORARG1, GPU_TA_DIFFUSE);
-        dev->SetTextureStageState(0, GPU_TSS_ALPHAOP, GPU_TOP_SELECTARG1);
-        dev->SetTextureStageState(0, GPU_TSS_ALPHAARG1, GPU_TA_DIFFUSE);
+        GlTestDevice_Create(kSize, &dev, &backBuffer);
+        if (HasFatalFailure()) return;
+        GlTestDevice_PlainStates(dev);
     }
 
     void TearDown() override

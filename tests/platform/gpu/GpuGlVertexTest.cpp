@@ -4,6 +4,7 @@
 // reads those states at run time, and their cache key leaves out what no
 // output that is read depends on.
 #include "platform/gpu/GpuDevice.h"
+#include "tests/platform/gpu/GlTestDevice.h"
 #include "platform/gpu/gl/GpuGl.h"
 #include "platform/gpu/gl/GpuGlSource.h"
 
@@ -55,18 +56,8 @@ protected:
 
     void SetUp() override
     {
-        dev = GpuDevice_Create(GPU_BACKEND_GL);
-        ASSERT_NE(dev, nullptr) << "no OpenGL backend (SDL video)";
-        GpuPresentParams p{};
-        p.backBufferWidth = kSize;
-        p.backBufferHeight = kSize;
-        p.backBufferFormat = GPU_FMT_A8R8G8B8;
-        p.backBufferCount = 1;
-        p.windowed = 1;
-        p.enableAutoDepthStencil = 1;
-        p.autoDepthStencilFormat = GPU_FMT_D24S8;
-        ASSERT_EQ(dev->CreateDevice(0, GPU_DEVTYPE_HAL, GPU_CREATE_HARDWARE_VP, &p), GPU_OK);
-        ASSERT_EQ(dev->GetBackBuffer(0, 0, &backBuffer), GPU_OK);
+        GlTestDevice_Create(kSize, &dev, &backBuffer);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(dev->CreateVertexDeclaration(kDecl, &decl), GPU_OK);
         ASSERT_EQ(dev->CreateTexture(8, 8, 1, 0, GPU_FMT_A8R8G8B8, GPU_POOL_MANAGED, &checker), GPU_OK);
         Fill(checker, 0, 8, 3);
