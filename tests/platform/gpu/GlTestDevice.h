@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 // Creates the device and takes its back buffer; fails the test when SDL
 // video gives no OpenGL.
 inline void GlTestDevice_Create(uint32_t size, GpuDevice **dev, GpuSurface **backBuffer)
@@ -33,4 +36,19 @@ inline void GlTestDevice_PlainStates(GpuDevice *dev)
     dev->SetTextureStageState(0, GPU_TSS_COLORARG1, GPU_TA_DIFFUSE);
     dev->SetTextureStageState(0, GPU_TSS_ALPHAOP, GPU_TOP_SELECTARG1);
     dev->SetTextureStageState(0, GPU_TSS_ALPHAARG1, GPU_TA_DIFFUSE);
+}
+
+// The back buffer's pixels, row by row, read through a system-memory copy.
+inline std::vector<uint32_t> GlTestDevice_Read(GpuDevice *dev, GpuSurface *backBuffer, uint32_t size)
+{
+    GpuSurface *sys = nullptr;
+    std::vector<uint32_t> out(size * size);
+    EXPECT_EQ(dev->CreateOffscreenPlainSurface(size, size, GPU_FMT_A8R8G8B8, GPU_POOL_SYSTEMMEM, &sys), GPU_OK);
+    EXPECT_EQ(dev->GetRenderTargetData(backBuffer, sys), GPU_OK);
+    GpuLockedBox box{};
+    EXPECT_EQ(dev->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY), GPU_OK);
+    for (uint32_t y = 0; y < size; ++y) memcpy(&out[y * size], (uint8_t *)box.bits + y * box.rowPitch, size * 4);
+    dev->UnlockSurface(sys);
+    dev->Release(sys);
+    return out;
 }

@@ -151,19 +151,7 @@ protected:
                   GPU_OK);
     }
 
-    std::vector<uint32_t> Read()
-    {
-        GpuSurface *sys = nullptr;
-        std::vector<uint32_t> out(kSize * kSize);
-        EXPECT_EQ(dev->CreateOffscreenPlainSurface(kSize, kSize, GPU_FMT_A8R8G8B8, GPU_POOL_SYSTEMMEM, &sys), GPU_OK);
-        EXPECT_EQ(dev->GetRenderTargetData(backBuffer, sys), GPU_OK);
-        GpuLockedBox box{};
-        EXPECT_EQ(dev->LockSurface(sys, nullptr, &box, GPU_LOCK_READONLY), GPU_OK);
-        for (uint32_t y = 0; y < kSize; ++y) memcpy(&out[y * kSize], (uint8_t *)box.bits + y * box.rowPitch, kSize * 4);
-        dev->UnlockSurface(sys);
-        dev->Release(sys);
-        return out;
-    }
+    std::vector<uint32_t> Read() { return GlTestDevice_Read(dev, backBuffer, kSize); }
 
     std::vector<uint32_t> Picture(int general)
     {
