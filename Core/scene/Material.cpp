@@ -16,6 +16,7 @@
 #include "platform/os/LittleEndian.h"
 
 #include <cstring>
+#include <strings.h>
 
 static_assert(sizeof(MaterialLayer) % 16 == 0, "layers are compared whole");
 
@@ -274,6 +275,16 @@ void Material_Destroy(MaterialRecord *material)
     if (material->ownsMemory) NodePool_Free(&s.pool, material);
 }
 
+namespace {
+
+int SameName(const char *a, const char *b)
+{
+    if (!a || !b) return a == b;
+    return strcasecmp(a, b) == 0;
+}
+
+} // namespace
+
 int Material_Equal(const MaterialRecord *a, const MaterialRecord *b)
 {
     if (a == b) return 1;
@@ -289,6 +300,11 @@ int Material_Equal(const MaterialRecord *a, const MaterialRecord *b)
             continue;
         }
         // Names are not compared: the same texture may be named differently.
+        // A layer whose texture is still to come (none yet, only a name) is
+        // another matter: two such layers become one only when they wait
+        // for the same name, or a texture set later on one model's layer
+        // would show on every model that shares the material.
+        if (!la->texture && !lb->texture && !SameName(la->textureName, lb->textureName)) return 0;
         MaterialLayer ca = *la, cb = *lb;
         ca.textureName = cb.textureName = nullptr;
         if (memcmp(&ca, &cb, sizeof ca) != 0) return 0;

@@ -66,8 +66,12 @@ TEST_F(MaterialTest, CubeLayerOnStageThreeUploadsTheViewRotationAtC47)
 
 TEST_F(MaterialTest, EqualityIgnoresNamesButNotLayerBytes)
 {
+    // Both layers hold the same texture: their names do not matter.
+    TextureRecord *t = Tex("shared");
     MaterialRecord *a = Material_Create(1);
     MaterialRecord *b = Material_Create(1);
+    Material_GetLayer(a, 0)->texture = t;
+    Material_GetLayer(b, 0)->texture = t;
     Material_GetLayer(a, 0)->textureName = "one";
     Material_GetLayer(b, 0)->textureName = "two";
     a->extraTextureNames[0] = "x";
@@ -79,6 +83,32 @@ TEST_F(MaterialTest, EqualityIgnoresNamesButNotLayerBytes)
     Vector4 k{1, 2, 3, 4};
     Material_AddVertexConstant(a, &k);
     EXPECT_FALSE(Material_Equal(a, b));
+}
+
+TEST_F(MaterialTest, LayersStillWaitingForTheirTexturesAreEqualOnlyUnderTheSameName)
+{
+    // A model whose textures come after loading (a sky dome, an eyeball)
+    // must not share its material with another that waits for a different
+    // one: the texture set on one would show on both.
+    struct Case {
+        const char *a, *b;
+        bool equal;
+    } cases[] = {
+        {"sky", "eyeball", false},
+        {"sky", nullptr, false},
+        {"sky", "SKY", true},
+        {nullptr, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        MaterialRecord *a = Material_Create(1);
+        MaterialRecord *b = Material_Create(1);
+        Material_GetLayer(a, 0)->textureName = c.a;
+        Material_GetLayer(b, 0)->textureName = c.b;
+        EXPECT_EQ(Material_Equal(a, b) != 0, c.equal) << (c.a ? c.a : "-") << " / " << (c.b ? c.b : "-");
+        EXPECT_EQ(Material_FindDuplicate(a) == b, c.equal);
+        Material_Release(a);
+        Material_Release(b);
+    }
 }
 
 TEST_F(MaterialTest, ReleaseToZeroFreesAndStopsBeingCurrent)

@@ -3,7 +3,11 @@
 // in the frame where it belongs and switching it off takes its pixels away.
 #include <gtest/gtest.h>
 
+#include "Core/graphics/Texture.h"
 #include "Core/scene/Camera.h"
+#include "Core/scene/NodeModel.h"
+#include "Core/scene/TSshape.h"
+#include "game/characters/HeadLoad.h"
 #include "game/data/MatchInfo.h"
 #include "game/match/Ball.h"
 #include "game/match/MatchEntities.h"
@@ -288,6 +292,51 @@ TEST(MatchSceneGlTest, AShotIntoTheNetRipplesItsFreeVerticesWhichReturnToRest)
     EXPECT_GT(biggest, 0.05f);
     EXPECT_EQ(pinnedMoved, 0);
     ASSERT_GT(restFrame, kShot);
+}
+
+TEST(MatchSceneGlTest, TheSkyKeepsItsImageWhenTheEyesTakeTheirColour)
+{
+    // A man drawn close up gives the shared eyeball his eye colour; the sky
+    // dome, loaded with the eyeball, must go on wearing its own image.
+    constexpr int kView = kUncovered, kEyes = kView + 2, kOn = kEyes + 1;
+    std::vector<uint32_t> on;
+    TextureRecord *skyImage = nullptr;
+    std::vector<TextureRecord *> worn;
+    std::string error;
+    GlMatchRunOptions o;
+    o.maxFrames = kOn + 1;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
+        if (!after) {
+            if (frame == kView) {
+                View_SetCamera(28);
+                View_Lock();
+            }
+            if (frame == kEyes) HeadLoad_SetEyeColour(10);
+            return;
+        }
+        if (frame != kOn) return;
+        on = GlFixture_ReadBackBuffer();
+        skyImage = Sky_GetTexture();
+        for (ModelNode *n = NodeModel_GetRootNode(Sky_GetModel()); n; n = NodeModel_GetNextNode(n))
+            for (MeshInstance *m = NodeModel_GetNodeMesh(n); m; m = NodeModel_GetNextMesh(m))
+                if (TSshape *shape = NodeModel_GetMeshShape(m))
+                    for (uint32_t i = 0; i < TSshape_GetMaterialCount(shape); ++i)
+                        worn.push_back(TSshape_GetMaterialTexture(shape, i, 0));
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_EQ(r.started, 1);
+    ASSERT_EQ(on.size(), (size_t)r.width * r.height);
+    ASSERT_NE(skyImage, nullptr);
+    ASSERT_FALSE(worn.empty());
+    for (TextureRecord *t : worn) EXPECT_EQ(t, skyImage);
+    // The top of the picture is the day sky: blue, not the white of an eye.
+    const int w = (int)r.width;
+    int blue = 0;
+    for (int x = 0; x < w; ++x) {
+        const uint32_t c = on[(size_t)(4 * w + x)];
+        blue += (int)(c & 0xFF) > (int)(c >> 16 & 0xFF) + 40;
+    }
+    EXPECT_GT(blue, w * 9 / 10);
 }
 
 } // namespace
