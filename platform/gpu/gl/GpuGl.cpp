@@ -1194,7 +1194,7 @@ public:
     void ReadTextureLevel(GpuTexture *t, int face, int level, std::vector<uint8_t> *mem)
     {
         GlFormat f = FormatOf(t->format);
-        glBindTexture(t->target, t->id);
+        BindForUpdate(t->target, t->id);
         const GLenum target =
             t->target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + (GLenum)face : t->target;
         if (GpuFormat_IsCompressed(t->format)) glGetCompressedTexImage(target, level, mem->data());

@@ -306,6 +306,41 @@ TEST_F(GlPixels, LockedTextureUploadsInA8R8G8B8ByteOrder)
     dev->Release(tex);
 }
 
+// Reading a texture back (a lock of a level GL alone holds) binds it for the
+// read; the next draw with another texture on stage 0 still samples that one.
+TEST_F(GlPixels, ATextureReadBackLeavesTheStagesTextureInPlace)
+{
+    GpuTexture *tex[2] = {};
+    const uint32_t colours[2] = {0xFFFF0000u, 0xFF00FF00u};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(dev->CreateTexture(2, 2, 1, 0, GPU_FMT_A8R8G8B8, GPU_POOL_MANAGED, &tex[i]), GPU_OK);
+        GpuLockedBox box{};
+        ASSERT_EQ(dev->LockTexture(tex[i], 0, 0, nullptr, &box, 0), GPU_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) memcpy((uint8_t *)box.bits + y * box.rowPitch + x * 4, &colours[i], 4);
+        ASSERT_EQ(dev->UnlockTexture(tex[i], 0, 0), GPU_OK);
+    }
+    dev->SetTexture(0, tex[0]);
+    dev->SetTextureStageState(0, GPU_TSS_COLORARG1, GPU_TA_TEXTURE);
+    dev->SetTextureStageState(0, GPU_TSS_ALPHAARG1, GPU_TA_TEXTURE);
+    TexVertex q[4] = {{0, 0, 0.5f, 1, 0, 0}, {64, 0, 0.5f, 1, 1, 0}, {0, 64, 0.5f, 1, 0, 1}, {64, 64, 0.5f, 1, 1, 1}};
+    dev->SetFVF(GPU_FVF_XYZRHW | GPU_FVF_TEX1);
+    dev->DrawPrimitiveUP(GPU_PT_TRIANGLESTRIP, 2, q, sizeof(TexVertex));
+    EXPECT_TRUE(Near(Read(backBuffer, kSize, kSize)[8 * kSize + 8], 255, 0, 0));
+    // The second texture's pixels read back from GL.
+    GpuLockedBox box{};
+    ASSERT_EQ(dev->LockTexture(tex[1], 0, 0, nullptr, &box, GPU_LOCK_READONLY), GPU_OK);
+    uint32_t texel = 0;
+    memcpy(&texel, box.bits, 4);
+    EXPECT_EQ(texel, colours[1]);
+    ASSERT_EQ(dev->UnlockTexture(tex[1], 0, 0), GPU_OK);
+    dev->Clear(0, nullptr, GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    dev->DrawPrimitiveUP(GPU_PT_TRIANGLESTRIP, 2, q, sizeof(TexVertex));
+    EXPECT_TRUE(Near(Read(backBuffer, kSize, kSize)[8 * kSize + 8], 255, 0, 0)) << "the read-back texture was drawn";
+    dev->SetTexture(0, nullptr);
+    for (GpuTexture *t : tex) dev->Release(t);
+}
+
 TEST_F(GlPixels, IndexedDrawFromBuffersWithDiscardLock)
 {
     struct V { float x, y, z, rhw; uint32_t colour; };
