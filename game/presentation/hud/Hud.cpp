@@ -540,12 +540,10 @@ int Hud_GetSubstitutionOn(HudFeaturedPlayer *out)
 
 int Hud_RoutineIconOfSlot(int slot)
 {
-    switch (slot) {
-    case 1: return HUD_ROUTINE_ICON_SLOT1;
-    case 2: return HUD_ROUTINE_ICON_SLOT2;
-    case 3: return HUD_ROUTINE_ICON_SLOT3;
-    default: return HUD_ROUTINE_ICON_NONE;
-    }
+    // Routine slots 1 to 3 each have an icon of their own.
+    static constexpr int kIconOfSlot[] = {HUD_ROUTINE_ICON_NONE, HUD_ROUTINE_ICON_SLOT1, HUD_ROUTINE_ICON_SLOT2,
+                                          HUD_ROUTINE_ICON_SLOT3};
+    return slot >= 1 && slot <= 3 ? kIconOfSlot[slot] : HUD_ROUTINE_ICON_NONE;
 }
 
 int Hud_GetRoutineIcon(int team)
