@@ -180,6 +180,24 @@ void ExpectNoMissingTexts(Screen *s)
     }
 }
 
+// Every value a setting can show fits between its box's two arrows (each
+// 4 pixels wide, 7 in from its edge).
+void ExpectSettingValuesFit(Screen *s)
+{
+    for (int i = 0; i < s->panelRecordCount; i++) {
+        Panel *p = s->panels[i];
+        for (int g = 0; g < p->gadgetCount; g++) {
+            SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g]);
+            if (!b || b->IsHidden() || !b->horizontal) continue;
+            for (int k = 0; k < b->GetItemCount(); k++) {
+                float h = 0.0f;
+                const float w = Font_GetStringWidth(b->itemBox.GetFontRecord(), b->items[k], &h);
+                EXPECT_LE(w, b->itemBox.width - 2 * (7.0f + 2.0f)) << s->name << " " << p->name << " \"" << b->items[k] << "\"";
+            }
+        }
+    }
+}
+
 void Save(const char *name)
 {
     if (::testing::Test::HasFailure() || getenv("TW_SAVE_FE_GRABS"))
@@ -333,6 +351,7 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
             EXPECT_EQ(FrontEnd_GetSidePlayerPort(0, 0), 0);
             look("walk-matchcond.bmp");
             ExpectFooterClear(s);
+            ExpectSettingValuesFit(s);
             return false;
         }
         return true;
