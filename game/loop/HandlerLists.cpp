@@ -685,6 +685,7 @@ const HandlerModuleStep kReset[] = {
     {A, "GKState_Reset", GKState_Reset},
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests},
     {A, "GKIntercept_Reset", GKIntercept_Reset},
+    {A, "GKCaption_Reset", GKCaption_Reset},
     {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook},
     {A, "TeamFocus_Stop", TeamFocus_Stop},
     // Set-piece AI.
@@ -786,6 +787,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
     {"GKPosition_OnRestart", GKPosition_OnRestart, nullptr},
     {"GKIntercept_OnRestart", GKIntercept_OnRestart, nullptr},
+    {"GKCaption_OnRestart", GKCaption_OnRestart, nullptr},
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
     {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
     {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},
