@@ -18,8 +18,11 @@ constexpr int kTeams = 2, kMenPerTeam = 11;
 constexpr int kKeeperSlot = 0;
 constexpr float kHalfLength = 52.46f;
 constexpr float kDrawScale = 0.00003051851f; // one draw 0..32767 to 0..1
-// Competitions whose bookings carry no weight (friendlies and the like).
-constexpr int kFreeKinds[] = {0, 1, 6, 7};
+// Competitions whose bookings carry no weight: single matches, replays,
+// practice and the kind between them.
+constexpr int kCompetitionKindUnnamed = 6;
+constexpr int kFreeKinds[] = {COMPETITION_SINGLE_MATCH, COMPETITION_REPLAY, kCompetitionKindUnnamed,
+                              COMPETITION_PRACTICE};
 // Draws for a body challenge.
 constexpr int kBodyFromBehindDraws = 3, kBodyNoContactDraws = 2;
 constexpr int kLastDefenderNearDraws = 3, kLastDefenderMidDraws = 2, kLastDefenderFarDraws = 1;

@@ -3,6 +3,7 @@
 #include "Core/system/CRand.h"
 #include "game/common/Tweak.h"
 #include "game/data/Competition.h"
+#include "game/data/MatchPlayer.h"
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -41,6 +42,10 @@ protected:
             }
         MatchEntities_BuildActiveList();
         MatchEntities_SetKeeperPractice(0);
+        // Sixteen players a side: the statistics size the condition table by them.
+        MatchPlayer_Reset();
+        for (int side = 0; side < 2; side++)
+            for (int slot = 0; slot < 16; slot++) MatchPlayer_Fill(side, slot, side * 100 + slot);
         TeamStats_Reset();
         Condition_Reset();
         Substitution_Init();

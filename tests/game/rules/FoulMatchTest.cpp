@@ -156,7 +156,9 @@ TEST_F(FoulMatchTest, FoulsGiveTheRestartAtTheVictimsSpotAndAreTaken)
             {
                 Vector4 placed;
                 SetPieceState_GetBallSpot(&placed);
-                if (c.foulType == FOULTYPE_FREE_KICK) EXPECT_LT(Distance2D(placed, spot), 0.5f) << c.what;
+                if (c.foulType == FOULTYPE_FREE_KICK) {
+                    EXPECT_LT(Distance2D(placed, spot), 0.5f) << c.what;
+                }
                 if (Distance2D(*Ball_GetPosition(MatchEntities_GetBall()), placed) < 1.0f) return;
             }
             taken++;
@@ -235,8 +237,9 @@ TEST_F(FoulMatchTest, AShootoutOnlyMatchIsDecidedAndEnds)
             lastTaken = taken;
             if (!Shootout_IsOver()) kickers.push_back(Shootout_GetKickingTeam());
         }
-        if (Shootout_IsActive() && SetPieceState_IsInProgress())
+        if (Shootout_IsActive() && SetPieceState_IsInProgress()) {
             EXPECT_EQ(SetPieceState_GetRestartType(), RESTART_PENALTY);
+        }
     });
     EXPECT_TRUE(wasActive);
     EXPECT_TRUE(Shootout_IsOver());

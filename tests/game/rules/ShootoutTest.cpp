@@ -198,12 +198,16 @@ TEST_F(ShootoutTest, BallOutEndsTheKickAtOnce)
 // A side sheet behind the team management's hooks: squad ids 40 + slot
 // (side 1: 70 + slot), sorted by an attribute equal to the id.
 int g_sentOff[2][16];
-const TeamMgmtHooks kHooks = {
-    .sheetPlayer = [](int side, int i) { return int32_t(i >= 0 && i < 16 ? (side ? 70 : 40) + i : -1); },
-    .sheetSuspensionState = [](int side, int i) { return i >= 0 && i < 16 ? g_sentOff[side][i] : 0; },
-    .playerAttribute = [](int32_t id, int) { return id; },
-    .playerPosition = [](int32_t id, int) { return (id == 40 || id == 70) ? 0 : 5; },
-};
+TeamMgmtHooks SheetHooks()
+{
+    TeamMgmtHooks h{};
+    h.sheetPlayer = [](int side, int i) { return int32_t(i >= 0 && i < 16 ? (side ? 70 : 40) + i : -1); };
+    h.sheetSuspensionState = [](int side, int i) { return i >= 0 && i < 16 ? g_sentOff[side][i] : 0; };
+    h.playerAttribute = [](int32_t id, int) { return id; };
+    h.playerPosition = [](int32_t id, int) { return (id == 40 || id == 70) ? 0 : 5; };
+    return h;
+}
+const TeamMgmtHooks kHooks = SheetHooks();
 
 class ShootoutOrderTest : public ShootoutTest {
 protected:
@@ -243,8 +247,10 @@ TEST_F(ShootoutOrderTest, EightPlayersTakeKicksInAnOrderThatWraps)
 
 TEST_F(ShootoutOrderTest, NoOrderFallsBackToSlotOne)
 {
-    // Nothing sorted: no one able to play as far as the order knows.
-    TeamMgmt_SetHooks(nullptr);
+    // No one of team 0 able to play as far as the order knows.
+    for (int slot = 0; slot < 16; slot++) g_sentOff[0][slot] = TEAMMGMT_SENT_OFF;
+    Sort();
+    ASSERT_EQ(TeamMgmt_GetAvailableCount(0), 0);
     Shootout_BuildOrders();
     for (int k = 0; k < 3; k++) {
         EXPECT_EQ(Shootout_GetNextKicker(0), SHOOTOUT_DEFAULT_KICKER);
