@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -179,28 +180,33 @@ TEST_F(FoulMatchTest, ASecondBookingSendsTheManOffAndTenMenPlayOn)
 {
     g_tweak.forceFoulResultYellowCard = 1;
     int fouls = 0, waitFrames = 0, framesAfter = 0, bookings[2] = {-1, -1};
-    int victimsGone = 0, cards[2] = {-1, -1};
-    bool sentOff = false, bookedOff = false;
+    int victimsGone = 0, cards[2] = {-1, -1}, injured[2] = {-1, -1};
+    bool sentOff = false, bookedOff = false, injuryPending = false;
     int menAfter = -1;
     MatchRun_Play(4, 0, 30000, [&](int, int after) {
         if (!after) return;
         if (sentOff) {
             if (MatchPhase_GetState() == MATCHSTATE_IN_PLAY) framesAfter++;
-            menAfter = MatchEntities_GetMenCount(1);
+            menAfter = 0;
+            for (int s = 0; s < 11; s++) menAfter += MatchEntities_IsManActive(1, s) ? 1 : 0;
             return;
         }
         if (g_foul.judged) {
             cards[fouls] = FoulReport_GetCard();
             bookings[fouls] = Condition_GetBookings(1, 6);
             bookedOff = Condition_IsSentOff(1, 6);
+            injured[fouls] = Condition_GetInjury(0, g_foul.victim.slot);
             fouls++;
             g_foul.judged = false;
             waitFrames = 0;
         }
         if (fouls == 2 && !MatchEntities_IsManActive(1, 6)) sentOff = true;
+        // The injured victim of the first foul waits for presentation to
+        // take him off.
+        if (fouls == 1 && Restart_IsInjuryPending()) injuryPending = true;
+        if (injuryPending && !Restart_IsInjuryPending()) victimsGone = 1;
         if (fouls >= 2 || !InOpenPlay() || ++waitFrames < 50) return;
-        // A victim injured earlier must be gone before the next foul.
-        if (fouls == 1 && !MatchEntities_IsManActive(0, 8)) victimsGone++;
+        if (fouls == 1 && !victimsGone) return;
         ScriptedFoul f;
         f.slide = false;
         f.offender = ManRef{1, 6};
@@ -217,6 +223,7 @@ TEST_F(FoulMatchTest, ASecondBookingSendsTheManOffAndTenMenPlayOn)
     EXPECT_TRUE(sentOff) << "presentation never took him out";
     EXPECT_EQ(menAfter, 10);
     EXPECT_GT(framesAfter, 500) << "ten men play on";
+    EXPECT_EQ(injured[0], DISCIPLINE_INJURY_STATE);
     EXPECT_EQ(victimsGone, 1) << "the injured victim left";
 }
 
@@ -241,6 +248,10 @@ TEST_F(FoulMatchTest, AShootoutOnlyMatchIsDecidedAndEnds)
             EXPECT_EQ(SetPieceState_GetRestartType(), RESTART_PENALTY);
         }
     });
+    std::string order;
+    for (int k : kickers) order += std::to_string(k);
+    std::printf("shoot-out: kicks %d-%d goals %d-%d order %s frames %d\n", Shootout_GetKicksTaken(0),
+                Shootout_GetKicksTaken(1), Shootout_GetGoals(0), Shootout_GetGoals(1), order.c_str(), r.frames);
     EXPECT_TRUE(wasActive);
     EXPECT_TRUE(Shootout_IsOver());
     EXPECT_EQ(r.ended, 1) << "the match did not end";
