@@ -14,6 +14,7 @@
 #include "game/rules/Discipline.h"
 #include "game/rules/FoulReport.h"
 #include "game/rules/FoulSource.h"
+#include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
 #include "game/rules/Shootout.h"
 #include "tests/support/MatchRun.h"
@@ -231,13 +232,14 @@ TEST_F(FoulMatchTest, ASecondBookingSendsTheManOffAndTenMenPlayOn)
 // until the rule decides it, and the match ends.
 TEST_F(FoulMatchTest, AShootoutOnlyMatchIsDecidedAndEnds)
 {
-    std::vector<int> kickers;
+    std::vector<int> kickers, codes;
     int lastTaken = -1;
     bool wasActive = false, decided = false;
     const MatchRunResult r = MatchRun_Play(7, 0, 40000, [&](int frame, int after) {
         if (frame == 0 && !after) MatchInfo_SetRoundKind(4);
         if (!after) return;
         wasActive = wasActive || Shootout_IsActive();
+        if (const int code = RefDecision_GetCode()) codes.push_back(code);
         decided = decided || (Shootout_IsOver() && Restart_IsMatchDecided());
         const int taken = Shootout_GetKicksTaken(0) + Shootout_GetKicksTaken(1);
         if (taken != lastTaken) {
@@ -263,6 +265,16 @@ TEST_F(FoulMatchTest, AShootoutOnlyMatchIsDecidedAndEnds)
     EXPECT_TRUE(k1 == k0 || k1 == k0 + 1);
     EXPECT_EQ(Shootout_GetLastResult(), g0 > g1 ? SHOOTOUT_DECIDED_TEAM0 : SHOOTOUT_DECIDED_TEAM1);
     EXPECT_TRUE(decided);
+    // The referee's codes for presentation: a goal or a miss per kick, then
+    // the decision.
+    int goalCodes = 0, missCodes = 0;
+    for (int code : codes) {
+        goalCodes += code == REFCODE_SHOOTOUT_GOAL;
+        missCodes += code == REFCODE_SHOOTOUT_MISS;
+    }
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), REFCODE_SHOOTOUT_DECIDED);
+    EXPECT_EQ(goalCodes + missCodes + 1, k0 + k1);
 }
 
 } // namespace
