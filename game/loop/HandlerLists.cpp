@@ -158,6 +158,7 @@
 #include "game/rules/SetPieceTaking.h"
 #include "game/rules/SetPieceAITuning.h"
 #include "game/rules/Shootout.h"
+#include "game/rules/Discipline.h"
 #include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/TargetZoneSupport.h"
@@ -568,6 +569,7 @@ const HandlerModuleStep kInit[] = {
     {A, "PitchZone_Init", PitchZone_Init},
     // Rules, pitch grid, collisions.
     {A, "Restart_Init", Restart_Init},
+    {A, "Discipline_InitMatch", Discipline_InitMatch},
     {A, "RefDecision_Init", RefDecision_Init},
     {A, "PitchGrid_Init", PitchGrid_Init},
     {A, "Offside_Init", Offside_Init},
