@@ -193,7 +193,7 @@ void Step(PlayerRunSlot &r)
                 r.timer = 0;
                 r.target = RelaxSpot(r.team, r.slot);
             }
-        } else if (HoldOver(r)) {
+        } else if (r.kind == RUNKIND_BOX && HoldOver(r)) {
             // A box runner keeps his point until a team-mate is done holding too;
             // then the two change lanes.
             SwapLanes(r);

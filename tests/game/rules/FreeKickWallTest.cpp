@@ -10,6 +10,13 @@
 #include "game/data/MatchPlayer.h"
 #include "game/rules/FreeKickWall.h"
 #include "game/shell/FloorHooks.h"
+#include "game/common/Tweak.h"
+#include "game/control/Aftertouch.h"
+#include "game/match/BallGuide.h"
+#include "game/match/BallParams.h"
+#include "game/rules/KickAim.h"
+#include "game/rules/SetPieceKick.h"
+#include "tests/Core/math/MathTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +30,14 @@ class FreeKickWallTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        MathTest_Start();
         FloorHooks_Install();
+        Tweak_ResetValues();
+        Ball_ComputePhysicsConstants();
+        BallParams_Reset();
+        BallGuide_Init();
+        Aftertouch_Init();
+        KickAim_ClearSearches();
         CRand_Seed(11);
         RandomParams params;
         Random_GetDefaults(&params);
@@ -34,9 +48,18 @@ protected:
         FrameTiming_Init();
         BallPath_Init();
         SetPieceState_Reset();
+        SetPieceState_Init();
         FreeKickWall_Stop();
         for (int t = 0; t < 2; t++)
-            for (int m = 0; m < 11; m++) Put(t, m, t ? 30.0f : -30.0f, (float)m * 3.0f - 15.0f);
+            for (int m = 0; m < 11; m++)
+                Footballer_Reset(MatchEntities_GetMan(t, m), ManRef{t, m}, t ? 30.0f : -30.0f, 0.0f, (float)m * 3.0f - 15.0f);
+    }
+    void TearDown() override
+    {
+        FreeKickWall_Stop();
+        KickAim_ClearSearches();
+        BallGuide_Cancel();
+        TestEngine_Stop();
     }
 
     static void Put(int team, int slot, float x, float z)
@@ -45,16 +68,22 @@ protected:
         Footballer_SetPosition(MatchEntities_GetMan(team, slot), &p);
     }
 
+    // Predicts a lofted free kick from the origin in the direction.
+    static void Kick(float direction)
+    {
+        KickTrial t{};
+        t.power = 0.8f;
+        t.loft = 0.7f;
+        t.direction = direction;
+        t.position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+        KickAim_SimulateTrial(&t, SETPIECEKICK_TABLE_FREE_KICK);
+    }
+
     // Predicts a lofted kick from the origin along +x and returns the x at
     // which it first climbs through the height.
     static float KickRisingThrough(float height)
     {
-        BallState *ball = MatchEntities_GetBall();
-        const Vector4 at{0.0f, 0.11f, 0.0f, 1.0f};
-        Ball_Reset(ball, &at);
-        const Vector4 v{18.0f, 9.0f, 0.0f, 0.0f};
-        Ball_SetVelocity(ball, &v);
-        BallPath_Predict(ball);
+        Kick(0.0f);
         for (int i = 1; i < BALLPATH_POINTS; i++) {
             const Vector4 &a = BallPath_GetPoint(i - 1)->position, &b = BallPath_GetPoint(i)->position;
             if (a.y < height && b.y >= height) return a.x + (b.x - a.x) * (height - a.y) / (b.y - a.y);
@@ -169,12 +198,7 @@ TEST_F(FreeKickWallTest, ABallBesideTheWallMakesTheNearestManStepAside)
 
 TEST_F(FreeKickWallTest, AFlightThatNeverCrossesTheWallLeavesItStill)
 {
-    BallState *ball = MatchEntities_GetBall();
-    const Vector4 at{0.0f, 0.11f, 0.0f, 1.0f};
-    Ball_Reset(ball, &at);
-    const Vector4 v{-18.0f, 9.0f, 0.0f, 0.0f}; // away from the wall
-    Ball_SetVelocity(ball, &v);
-    BallPath_Predict(ball);
+    Kick(3.14159265f); // away from the wall
     Wall(20.0f, -2.0f, 2.0f, {-1.0f, 0.0f, 1.0f});
     SeedWithChance(true);
     FreeKickWall_PlanReactions();

@@ -68,7 +68,9 @@ TEST_F(PlayerRunsTest, SetPieceRequestsStartUpToTheTunedMost)
             EXPECT_EQ(PlayerRuns_IsRequested(m), started ? 0 : 1) << c.most << " " << m;
             EXPECT_EQ(PlayerRuns_GetKind(0, m), started ? RUNKIND_SET_PIECE : RUNKIND_NONE) << m;
         }
-        if (c.started) EXPECT_EQ(PlayerRuns_Request(1), 0) << "a man on a run is not asked again";
+        if (c.started) {
+            EXPECT_EQ(PlayerRuns_Request(1), 0) << "a man on a run is not asked again";
+        }
         // Runs switched off during the set piece end every run.
         PlayerRuns_StopSetPieceRuns();
         PlayerRuns_Update();
@@ -149,6 +151,9 @@ TEST_F(PlayerRunsTest, TheBoxWindowFollowsTheBallsSide)
 
 TEST_F(PlayerRunsTest, BoxRunnersSwapLanesOnceBothHaveHeld)
 {
+    // The defenders deep on their line: the box is onside.
+    for (int m = 0; m < 11; m++) Put(1, m, 50.0f, (float)m * 3.0f - 15.0f);
+    Offside();
     HoldWide();
     Put(0, 8, 37.0f, 0.0f);
     Put(0, 9, 30.0f, 2.0f);
