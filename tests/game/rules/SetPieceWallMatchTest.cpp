@@ -4,12 +4,12 @@
 // nearest man jump (or step aside when the ball passes beside the wall)
 // half a second after it and the next man a tenth later, and a second after
 // the kick the wall stops and lets its men go.
+#include "game/actions/ActionHooks.h"
 #include "game/actions/ManAction.h"
 #include "game/match/Footballer.h"
 #include "game/match/FootballerAnim.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
-#include "game/match/MatchTick.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/FreeKickWall.h"
 #include "game/rules/Restart.h"
@@ -30,6 +30,9 @@ constexpr int kAnimForm = FREEKICKWALL_MOVE_FORM;
 constexpr int kAnimStand = FREEKICKWALL_MOVE_STAND;
 constexpr int kAnimJump = FREEKICKWALL_MOVE_JUMP;
 constexpr int kAnimStep = 1071; // what the side-step move plays
+// Frames (20 ms of the test clock) by which the slowest forming (1.44 s of
+// animation) is over with room to spare.
+constexpr int kFormFrames = 110;
 
 struct Member {
     int slot = -1;
@@ -46,10 +49,35 @@ struct Wall {
     bool decided = false, testDrives = false, predicted = false, stopped = false;
     FreeKickWallPlan plan{};
     int nearestSlot = -1, secondSlot = -1;
-    int stoppedFrame = -1, stoppedMs = -1;
+    int stoppedFrame = -1, stoppedMs = -1, predictedFrame = -1;
     std::vector<Member> men;
     std::vector<int> freedAt; // per member: first frame after the stop without a wall step
 };
+
+// Where nothing in the game drives the wall yet, the test does it as the
+// shape would: every tick inside the frame, after the one-shot actions of
+// the frame start are dropped and before the executor runs. It rides on the
+// action update's settle query, which runs once a tick.
+bool s_testDrives = false;
+int (*s_settleQuery)(ManRef *) = nullptr;
+
+int DriveThenQuerySettle(ManRef *out)
+{
+    if (s_testDrives && FreeKickWall_IsActive()) {
+        if (FreeKickWall_IsDone()) FreeKickWall_Stop();
+        else FreeKickWall_Drive();
+    }
+    return s_settleQuery ? s_settleQuery(out) : 0;
+}
+
+void InstallWallDrive()
+{
+    if (ActionHooks_Get()->onBallEvalGetQueuedSettle == DriveThenQuerySettle) return;
+    ActionHooks hooks = *ActionHooks_Get();
+    s_settleQuery = hooks.onBallEvalGetQueuedSettle;
+    hooks.onBallEvalGetQueuedSettle = DriveThenQuerySettle;
+    ActionHooks_Set(&hooks);
+}
 
 } // namespace
 
@@ -60,10 +88,10 @@ TEST(SetPieceShapeMatchTest, ANearFreeKicksWallFormsJumpsAndLetsGo)
     Wall cur;
     bool inRestart = false;
     int forced = 0, prevState = -1;
-    uint64_t lastTick = 0;
     const int kForced = 5;
     MatchRun_Play(7u, 0, 40000, [&](int frame, int after) {
         if (!after) {
+            InstallWallDrive();
             // A free kick 22 m out in front of goal, forced in open play
             // once the last one is over.
             const int state = MatchPhase_GetState();
@@ -78,9 +106,6 @@ TEST(SetPieceShapeMatchTest, ANearFreeKicksWallFormsJumpsAndLetsGo)
             prevState = state;
             return;
         }
-        const uint64_t tick = MatchTick_Get();
-        const int ticks = (int)(tick - lastTick);
-        lastTick = tick;
         const int progress = SetPieceState_IsInProgress();
         if (progress && !inRestart && SetPieceState_GetRestartType() == RESTART_FREE_KICK_NEAR) {
             inRestart = true;
@@ -103,14 +128,11 @@ TEST(SetPieceShapeMatchTest, ANearFreeKicksWallFormsJumpsAndLetsGo)
             }
             cur.freedAt.assign(cur.men.size(), -1);
         }
-        if (cur.testDrives)
-            for (int k = 0; k < ticks && FreeKickWall_IsActive(); k++) {
-                if (FreeKickWall_IsDone()) FreeKickWall_Stop();
-                else FreeKickWall_Drive();
-            }
+        s_testDrives = cur.testDrives;
         if (!cur.decided) return;
         if (!cur.predicted && FreeKickWall_IsPredicted()) {
             cur.predicted = true;
+            cur.predictedFrame = frame;
             cur.plan = *FreeKickWall_GetPlan();
             cur.nearestSlot = FreeKickWall_GetMemberSlot(cur.plan.nearest);
             cur.secondSlot = FreeKickWall_GetMemberSlot(cur.plan.second);
@@ -149,21 +171,29 @@ TEST(SetPieceShapeMatchTest, ANearFreeKicksWallFormsJumpsAndLetsGo)
         }
     });
     ASSERT_GE(walls.size(), 3u) << "the forced free kicks were taken";
-    int reacted = 0;
+    int reacted = 0, formedWalls = 0;
     for (size_t w = 0; w < walls.size(); w++) {
         const Wall &wall = walls[w];
         SCOPED_TRACE(testing::Message() << "free kick " << w << " against team " << wall.team);
         ASSERT_GE(wall.men.size(), 2u) << "a wall of men";
         EXPECT_LE(wall.men.size(), 6u);
-        // Every man forms, then stands; they do not all finish together.
-        int first = 1 << 30, last = -1;
+        // Every man forms, then stands (unless the kick comes first: forming
+        // takes at most 1.44 s of animation); they do not all finish together.
+        int first = 1 << 30, last = -1, stood = 0;
         for (const Member &m : wall.men) {
             EXPECT_GE(m.formedAt, 0) << "slot " << m.slot << " formed";
-            EXPECT_GT(m.stoodAt, m.formedAt) << "slot " << m.slot << " stood after forming";
+            if (m.formedAt >= 0 && m.formedAt + kFormFrames < wall.predictedFrame) {
+                EXPECT_GT(m.stoodAt, m.formedAt) << "slot " << m.slot << " stood after forming";
+            }
+            if (m.stoodAt < 0) continue;
             first = std::min(first, m.stoodAt);
             last = std::max(last, m.stoodAt);
+            stood++;
         }
-        EXPECT_GT(last, first) << "the men finish forming at different times";
+        formedWalls += stood >= 2;
+        if (stood >= 2) {
+            EXPECT_GT(last, first) << "the men finish forming at different times";
+        }
         // The man first in the wall keeps his place.
         const Member &head = *std::min_element(wall.men.begin(), wall.men.end(),
                                                 [](const Member &a, const Member &b) { return a.slot < b.slot; });
@@ -196,4 +226,5 @@ TEST(SetPieceShapeMatchTest, ANearFreeKicksWallFormsJumpsAndLetsGo)
         }
     }
     EXPECT_GE(reacted, 1) << "a kick over the wall";
+    EXPECT_GE(formedWalls, 1) << "a wall that stood before the kick";
 }
