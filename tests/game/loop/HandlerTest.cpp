@@ -172,6 +172,7 @@
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/SetPieceTaking.h"
 #include "game/rules/SetPieceAITuning.h"
+#include "game/rules/Discipline.h"
 #include "game/rules/Shootout.h"
 #include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
@@ -261,6 +262,7 @@ const Expected kInitList[] = {
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
     {A, "CallForBall_InitCallers", CallForBall_InitCallers}, {A, "ZoneAI_Init", ZoneAI_Init},
     {A, "PitchZone_Init", PitchZone_Init}, {A, "Restart_Init", Restart_Init},
+    {A, "Discipline_InitMatch", Discipline_InitMatch},
     {A, "RefDecision_Init", RefDecision_Init}, {A, "PitchGrid_Init", PitchGrid_Init},
     {A, "Offside_Init", Offside_Init}, {A, "MenCollision_Init", MenCollision_Init},
     {A, "MatchClock_Init", MatchClock_Init}, {A, "Angle_Init", Angle_Init},
