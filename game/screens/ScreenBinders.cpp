@@ -8,6 +8,7 @@
 #include "game/screens/DIYCup.h"
 #include "game/screens/DIYLeague.h"
 #include "game/screens/DIYSel.h"
+#include "game/screens/DIYTeamSel.h"
 #include "game/screens/DIYTour.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/Fixtures.h"
@@ -72,6 +73,7 @@ const BinderRow kBinders[] = {
     {"DIYLeague", DIYLeague_Bind},
     {"DIYCup", DIYCup_Bind},
     {"DIYTour", DIYTour_Bind},
+    {"DIYTeamSel", DIYTeamSel_Bind},
 };
 } // namespace
 
