@@ -3,9 +3,11 @@
 // competition, its team grid, "CONTINUE" refused without a human team and
 // the competition started with one; back to the menu, then a
 // do-it-yourself league of eight teams set up on its rules screen and
-// "DONE" into the team grid.
+// "DONE" into the team grid, eight teams drawn at random, one made human
+// and the league started.
 #include "game/data/Competition.h"
 #include "game/screens/DIY.h"
+#include "game/screens/DIYTeamSel.h"
 #include "game/screens/StartScrn.h"
 #include "game/screens/TeamSelect.h"
 #include "game/ui/frontend/Panel.h"
@@ -71,6 +73,8 @@ struct WalkStep {
     int tries;
     std::function<void(Screen *)> check;
     int next;
+    // When given, chooses the key to press instead of `key`.
+    std::function<int(Screen *)> keyFor = nullptr;
 };
 
 } // namespace
@@ -138,11 +142,38 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
          KEY_RIGHT, 12, nullptr, 0},
         {"done", bar, KEY_DOWN, 10, nullptr, KEY_RETURN},
         {"team grid", [](Screen *) { return !std::strcmp(Current(), "DIYTeamSel"); }, 0, 0,
-         [](Screen *) {
+         [](Screen *s) {
              const DiySetup *setup = DIY_GetSetup();
              EXPECT_EQ(setup->kind, DIY_KIND_LEAGUE);
              EXPECT_EQ(setup->teamCount, 8);
              EXPECT_EQ(setup->leagueLegs, 1);
+             // First the title asks for the teams, then the grid opens.
+             TextBox *title = dynamic_cast<TextBox *>(s->FindPanelGadget("DIYButton", "Title"));
+             ASSERT_NE(title, nullptr);
+             EXPECT_FALSE(title->IsHidden());
+             EXPECT_NE(std::string(title->GetText() ? title->GetText() : "").find(" 8 "), std::string::npos);
+         },
+         0},
+        {"grid opens", [](Screen *) { return DIYTeamSel_GetTitleCountdown() == 0; }, 0, 0,
+         [](Screen *s) {
+             Gadget *title = s->FindPanelGadget("DIYButton", "Title");
+             EXPECT_TRUE(title && title->IsHidden());
+             Gadget *box = s->FindPanelGadget("TeamList", "TeamBox");
+             EXPECT_TRUE(box && !box->IsHidden());
+         },
+         0},
+        {"random", [](Screen *s) { return !std::strcmp(PortPanel(s), "Tooltip") && FocusIs(s, "T2"); }, KEY_DOWN, 20, nullptr,
+         KEY_RETURN, [](Screen *s) { return std::strcmp(PortPanel(s), "Tooltip") ? KEY_DOWN : KEY_RIGHT; }},
+        {"eight picks", [](Screen *) { int32_t n = 0; DIYTeamSel_GetPicks(&n, nullptr); return n == 8; }, 0, 0, nullptr, 0},
+        {"to the grid", [](Screen *s) { return !std::strcmp(PortPanel(s), "TeamList"); }, KEY_UP, 5, nullptr, 0},
+        {"mini grid", [](Screen *s) { return !std::strcmp(PortPanel(s), "DIYMiniBox"); }, KEY_RIGHT, 6, nullptr, KEY_RETURN},
+        {"one human", [](Screen *) { int32_t h = 0; DIYTeamSel_GetPicks(nullptr, &h); return h == 1; }, 0, 0, nullptr, 0},
+        {"done", bar, KEY_DOWN, 20, nullptr, KEY_RETURN,
+         [](Screen *s) { return std::strcmp(PortPanel(s), "Tooltip") ? KEY_DOWN : KEY_LEFT; }},
+        {"league", [](Screen *) { return !std::strcmp(Current(), "League"); }, 0, 0,
+         [](Screen *) {
+             EXPECT_EQ(Competition_GetKind(), COMPETITION_LEAGUE);
+             EXPECT_EQ(Competition_GetTeamCount(), 8);
          },
          0},
     };
@@ -180,7 +211,7 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
                 return false;
             }
             tries++;
-            press(step.key);
+            press(step.keyFor ? step.keyFor(s) : step.key);
             return true;
         }
         SCOPED_TRACE(step.what);
