@@ -201,6 +201,13 @@ void DIY_ConfirmName(DiyRulesView *view)
     box->SetSelectedItem(0);
 }
 
+void DIY_UpdateRules(DiyRulesView *view, TooltipBar *bar)
+{
+    if (bar) bar->UpdateHighlight();
+    if (!view || !view->screen) return;
+    if (const char **line = Tooltip_GetLine(view->screen->tooltipLine)) line[DIY_TOOLTIP_DONE_LINE] = DIY_IsTypingName(view) ? nullptr : "DONE";
+}
+
 bool DIY_IsTypingName(const DiyRulesView *view)
 {
     if (!view || !view->nameBox || !view->rule) return false;

@@ -41,6 +41,7 @@ constexpr int DIY_POPUP_LEAVE = 1;
 // Footer buttons of the rules screens.
 constexpr int DIY_BAR_DONE = 1;
 constexpr int DIY_BAR_RANDOM = 2;
+constexpr int DIY_TOOLTIP_DONE_LINE = 1;
 // The competition's display type and prize for a do-it-yourself one.
 constexpr int32_t DIY_DISPLAY_TYPE = 2;
 constexpr int32_t DIY_PRIZE = 0;
@@ -109,6 +110,9 @@ void DIY_EnterRules(DiyRulesView *view, TooltipBar *bar, Screen *screen, int sec
 // The name box's activation: a confirmed edit becomes its only item and the
 // name.
 void DIY_ConfirmName(DiyRulesView *view);
+// The screen's tooltip line 1: empty while the name is typed, else "DONE";
+// then the footer's highlight.
+void DIY_UpdateRules(DiyRulesView *view, TooltipBar *bar);
 // True while the focus is on the name box and it is being typed in.
 bool DIY_IsTypingName(const DiyRulesView *view);
 // A number setting's look and stepping (next item, wrapping).

@@ -73,7 +73,7 @@ void DIYCup_OnEnter(Screen *screen)
     FillLegs();
 }
 
-void DIYCup_OnUpdate(Screen *) { s.bar.UpdateHighlight(); }
+void DIYCup_OnUpdate(Screen *) { DIY_UpdateRules(&s.view, &s.bar); }
 
 void DIYCup_OnTeamCountChanged()
 {

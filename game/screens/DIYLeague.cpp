@@ -53,7 +53,7 @@ void DIYLeague_OnEnter(Screen *screen)
     if (s.teams && s.view.rule) s.view.rule->SetFocus(s.teams);
 }
 
-void DIYLeague_OnUpdate(Screen *) { s.bar.UpdateHighlight(); }
+void DIYLeague_OnUpdate(Screen *) { DIY_UpdateRules(&s.view, &s.bar); }
 
 void DIYLeague_OnRandom(SelectableButton *)
 {

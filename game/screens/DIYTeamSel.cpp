@@ -360,7 +360,8 @@ void DIYTeamSel_OnEnter(Screen *screen)
     FillRegions();
     FillCountries();
     FillLeagues();
-    if (Custom() && FindPick(CustomTeam_GetSelectedIndex()) < 0) AppendPick(CustomTeam_GetSelectedIndex(), DIYPICK_HUMAN);
+    const int32_t custom = CustomTeam_GetSelectedIndex();
+    if (Custom() && custom != CUSTOMTEAM_NONE_SELECTED && FindPick(custom) < 0) AppendPick(custom, DIYPICK_HUMAN);
     Visibility();
     DIYTeamSel_Refresh();
     screen->SetBackgroundName("team_sel");

@@ -108,7 +108,7 @@ void DIYTour_OnEnter(Screen *screen)
     DIYTour_GreySingleSettings();
 }
 
-void DIYTour_OnUpdate(Screen *) { s.bar.UpdateHighlight(); }
+void DIYTour_OnUpdate(Screen *) { DIY_UpdateRules(&s.view, &s.bar); }
 
 void DIYTour_OnGroupsChanged()
 {

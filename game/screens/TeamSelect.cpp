@@ -70,6 +70,13 @@ State s;
 
 bool Custom() { return s_setup.custom == 1; }
 
+// The selected custom team's slot 0..3 (ids -2..-5), -1 when none.
+int CustomSlot()
+{
+    const int32_t id = CustomTeam_GetSelectedIndex();
+    return id <= -2 && id >= -5 ? -2 - id : -1;
+}
+
 int32_t Read32(const uint8_t *p)
 {
     return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
@@ -448,7 +455,7 @@ void TeamSelect_OnEnter(Screen *screen)
     }
     for (const char *name : {"UnlockPic", "UnlockBox"})
         if (Gadget *g = TypeGadget(name)) g->SetColourRaw(FrontEnd_GetMenuColour1());
-    if (SelectableButton *first = s.listPanel ? Gadget_AsSelectable(s.listPanel->GetGadget(0)) : nullptr)
+    if (SelectableButton *first = s.boxes[0])
         if (const char **line = Tooltip_GetLine(first->tooltipLine)) line[TEAMSELECT_TOOLTIP_SELECT_LINE] = "Toggle Human or CPU Team";
     if (Panel *header = screen->FindPanel("Header")) {
         if (s.headerH > 0.0f) header->SetPosition(header->x, s.headerY);
@@ -587,15 +594,17 @@ void TeamSelect_RefreshGrid(int autopick)
     const bool have = ChosenEntry(&e);
     int n = 0;
     for (int32_t &id : s.teams) id = -1;
-    const int32_t custom = Custom() ? CustomTeam_GetSelectedIndex() : -1;
+    // Without a chosen custom team the career's entry is played as listed.
+    const int32_t custom = Custom() ? CustomTeam_GetSelectedIndex() : CUSTOMTEAM_NONE_SELECTED;
+    const bool withCustom = custom != CUSTOMTEAM_NONE_SELECTED;
     for (int i = 0; have && i < e.teamCount && n < TEAMSELECT_TEAMS; i++) {
         int32_t id = e.clubs[i];
-        if (Custom() && e.customSlot != -1 && id == e.customSlot) id = custom;
+        if (withCustom && e.customSlot != -1 && id == e.customSlot) id = custom;
         s.teams[n++] = id;
     }
     // The custom team joins as a further team when it takes no club's
     // place, while the list has room.
-    if (Custom() && have && e.customSlot == -1 && n < TEAMSELECT_TEAMS) s.teams[n++] = custom;
+    if (withCustom && have && e.customSlot == -1 && n < TEAMSELECT_TEAMS) s.teams[n++] = custom;
     s.teamCount = n;
     std::qsort(s.teams, (size_t)n, sizeof(int32_t), FrontEnd_CompareClubNames);
 
@@ -603,7 +612,7 @@ void TeamSelect_RefreshGrid(int autopick)
         for (int i = 0; i < TEAMSELECT_TEAMS; i++) s.picks[i] = {i < n ? s.teams[i] : -1, i < n ? TEAMSELECT_COMPUTER : TEAMSELECT_EMPTY};
         s.pickCount = s.required = n;
         s.humanCount = 0;
-        if (Custom()) {
+        if (withCustom) {
             const int p = FindPick(custom);
             if (p >= 0) TeamSelect_TogglePick(p);
             else if (s.pickCount < TEAMSELECT_TEAMS) {
@@ -747,7 +756,7 @@ void TeamSelect_ShowReward()
     TeamSelectEntry e;
     const bool have = ChosenEntry(&e);
     if (s.choice.teamType == TEAMSELECT_NATIONAL && !Custom()) FrontEnd_SelectTopReward(s.choice.region);
-    else if (Custom()) FrontEnd_SelectPlayerReward(s.choice.country, s.choice.competition, CustomTeam_GetSelectedIndex());
+    else if (Custom()) FrontEnd_SelectPlayerReward(s.choice.country, s.choice.competition, CustomSlot());
     else FrontEnd_SelectGroupReward(s.choice.country, s.choice.competition);
     const int32_t kind = have ? FrontEnd_GetRewardKind() : REWARD_NONE;
     const bool won = FrontEnd_GetRewardValue() != 0;

@@ -10,6 +10,7 @@
 #include "game/screens/DIYLeague.h"
 #include "game/screens/DIYSel.h"
 #include "game/screens/DIYTour.h"
+#include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/gadgets/EditableBox.h"
 #include "game/ui/gadgets/SettingButton.h"
 #include "tests/game/screens/ScreenTestSupport.h"
@@ -51,6 +52,7 @@ protected:
     void Open(const RulesScreen &r, int custom = 0)
     {
         screens.Make({"Base", r.name, "DIYTeamSel"});
+        titleBox = screens.Add<PlainBox>(screens.AddPanel(r.name, "Header"), "TitleBox");
         Panel *rule = screens.AddPanel(r.name, "Rule");
         screens.Add<PlainBox>(rule, "TableBox");
         box = screens.Add<EditableSettingButton>(rule, "EditBox");
@@ -93,6 +95,7 @@ protected:
     Screen *screen = nullptr;
     Panel *rulePanel = nullptr;
     EditableSettingButton *box = nullptr;
+    PlainBox *titleBox = nullptr;
     std::vector<SettingButton *> settings;
     std::vector<TextBox *> status;
 };
@@ -113,7 +116,9 @@ TEST_F(DiyRules, ACupOfTwoOffersOneLegAndLargerCupsTwo)
     CRand_Seed(7);
     for (int i = 0; i < 60; i++) {
         DIYCup_OnRandom(nullptr);
-        if (teams->selectedItem == 0) EXPECT_EQ(legs->itemCount, 1);
+        if (teams->selectedItem == 0) {
+            EXPECT_EQ(legs->itemCount, 1);
+        }
         EXPECT_LT(legs->selectedItem, legs->itemCount);
     }
 }
@@ -247,6 +252,44 @@ TEST_F(DiyRules, BackLeavesTheRulesScreen)
     Open(kLeague);
     EXPECT_EQ(screen->inputFilter(screen, 0, SCREENINPUT_BACK), 0);
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("Base"));
+}
+
+// The kind choice hands its custom flag to the rules screen its button opens:
+// both titles take the career colour; back keeps the menu's section.
+TEST_F(DiyRules, TheKindChoicePassesTheCareerFlagOn)
+{
+    for (int custom : {1, 0}) {
+        SCOPED_TRACE(custom);
+        screens.Make({"Base", "DIYSel"});
+        PlainBox *selTitle = screens.Add<PlainBox>(screens.AddPanel("DIYSel", "Header"), "TitleBox");
+        Panel *diy = screens.AddPanel("DIYSel", "DIY");
+        SelectableButton *league = screens.Add<SelectableButton>(diy, "Friendly");
+        screens.Add<SelectableButton>(diy, "Preset_Competition");
+        screens.Add<SelectableButton>(diy, "DIY_Competition");
+        Screen *sel = Screen_FindByName("DIYSel");
+        DIYSel_Bind(sel);
+        DIYSel_SetCustom(custom);
+        ScreenStack_Push("DIYSel");
+        const uint32_t want = custom ? FrontEnd_GetSectionColour(DIY_CAREER_SECTION, 0) : FrontEnd_GetMenuColour();
+        EXPECT_EQ(selTitle->colour, want);
+        EXPECT_EQ(diy->GetFocused(), league);
+        ASSERT_NE(league->selectHandler, nullptr);
+        league->selectHandler(league);
+        EXPECT_EQ(sel->inputFilter(sel, 0, SCREENINPUT_BACK), 0);
+        EXPECT_EQ(FrontEnd_GetMenuSection(), DIY_SECTION);
+        screens.Free();
+        // The league's rules screen now opens with that flag.
+        screens.Make({"Base", "DIYLeague", "DIYTeamSel"});
+        titleBox = screens.Add<PlainBox>(screens.AddPanel("DIYLeague", "Header"), "TitleBox");
+        screens.AddPanel("DIYLeague", "Rule");
+        Screen *rules = Screen_FindByName("DIYLeague");
+        DIYLeague_Bind(rules);
+        ScreenStack_Push("DIYLeague");
+        EXPECT_EQ(titleBox->colour, want);
+        DIYLeague_OnDone(nullptr);
+        EXPECT_EQ(DIY_GetSetup()->custom, custom);
+        screens.Free();
+    }
 }
 
 } // namespace

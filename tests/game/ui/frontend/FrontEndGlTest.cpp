@@ -115,7 +115,10 @@ TEST(FrontEndGl, StartScreenMainMenuSubmenuAndPopupThroughTheGamesOwnStart)
             }
             EXPECT_STREQ(Current(), "TeamSelect");
             EXPECT_GT(Lit(), 0.1);
-            EXPECT_TRUE(Bluish(At(196, 266))) << std::hex << At(196, 266); // its one button, beside the text
+            {
+                Gadget *first = ScreenStack_GetCurrentScreen()->FindPanelGadget("TeamList", "TeamBox");
+                EXPECT_TRUE(first && !first->IsHidden()); // the grid's first team
+            }
             Save("fe-submenu.bmp");
             log = std::to_string(At(320, 220));
             Popup_Request(0, 0, "Popup_YN", 5, "STR_NOT_READY", nullptr, "No", 0, 0, 0);
