@@ -178,18 +178,20 @@ void Visibility()
 // The chosen list's ids, at most the 32 the list holds, sorted by name.
 void BuildList()
 {
-    for (int32_t &id : s.clubs) id = -1;
+    // A longer list is sorted whole and its first 32 by name are kept.
+    static int32_t all[DIYTEAMSEL_SORT_CAPACITY];
     int n = 0;
     const DiySetup *d = Setup();
     if (d->teamType == DIY_TEAMTYPE_CLUB || Custom()) {
         const int count = WorldDb_GetGroupClubCount(d->country, d->league);
-        for (int i = 0; i < count && n < DIYTEAMSEL_LIST_CAPACITY; i++) s.clubs[n++] = WorldDb_GetGroupClub(d->country, d->league, i);
+        for (int i = 0; i < count && n < DIYTEAMSEL_SORT_CAPACITY; i++) all[n++] = WorldDb_GetGroupClub(d->country, d->league, i);
     } else if (const NationalRegion *row = PreMatchV_GetNationalRegion(d->region)) {
-        for (int i = 0; i < NATIONAL_REGION_TEAMS && row->teams[i] != -1 && n < DIYTEAMSEL_LIST_CAPACITY; i++)
-            s.clubs[n++] = row->teams[i];
+        for (int i = 0; i < NATIONAL_REGION_TEAMS && row->teams[i] != -1; i++) all[n++] = row->teams[i];
     }
-    s.clubCount = n;
-    std::qsort(s.clubs, (size_t)n, sizeof(int32_t), FrontEnd_CompareClubNames);
+    std::qsort(all, (size_t)n, sizeof(int32_t), FrontEnd_CompareClubNames);
+    for (int32_t &id : s.clubs) id = -1;
+    s.clubCount = n < DIYTEAMSEL_LIST_CAPACITY ? n : DIYTEAMSEL_LIST_CAPACITY;
+    for (int i = 0; i < s.clubCount; i++) s.clubs[i] = all[i];
 }
 
 int32_t AverageStars(int32_t clubId)

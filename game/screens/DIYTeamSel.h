@@ -13,6 +13,8 @@ struct SelectableButton;
 
 constexpr int DIYTEAMSEL_LIST_CAPACITY = 32;
 constexpr int DIYTEAMSEL_PICKS = 32;
+// Ids a chosen world list is sorted over before its first 32 are kept.
+constexpr int DIYTEAMSEL_SORT_CAPACITY = 512;
 constexpr int DIYTEAMSEL_PAGE = 33;
 constexpr int DIYTEAMSEL_COLUMNS = 3;
 constexpr int DIYTEAMSEL_ROWS = 11;

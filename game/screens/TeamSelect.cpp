@@ -604,7 +604,10 @@ void TeamSelect_RefreshGrid(int autopick)
     }
     // The custom team joins as a further team when it takes no club's
     // place, while the list has room.
-    if (withCustom && have && e.customSlot == -1 && n < TEAMSELECT_TEAMS) s.teams[n++] = custom;
+    if (withCustom && have && e.customSlot == -1) {
+        if (n < TEAMSELECT_TEAMS) s.teams[n++] = custom;
+        else std::fprintf(stderr, "TeamSelect: the competition is full, the custom team is not added\n");
+    }
     s.teamCount = n;
     std::qsort(s.teams, (size_t)n, sizeof(int32_t), FrontEnd_CompareClubNames);
 

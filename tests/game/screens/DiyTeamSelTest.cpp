@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <strings.h>
+#include <vector>
 #include <string>
 
 namespace {
@@ -24,9 +27,10 @@ constexpr int kClubs = 24;
 
 class DiyTeamSel : public ::testing::Test {
 protected:
+    virtual int Clubs() const { return kClubs; }
     void SetUp() override
     {
-        clubs.Start(kClubs);
+        clubs.Start(Clubs());
         if (!Random_IsInitialised()) {
             RandomParams p;
             Random_GetDefaults(&p);
@@ -212,6 +216,26 @@ TEST_F(DiyTeamSel, DoneStartsEachKindAndOpensItsScreen)
         EXPECT_STREQ(comp->rules.name, "Grid Cup");
         EXPECT_EQ(Competition_GetTeamCount(), c.teams);
     }
+}
+
+// A list of 40 clubs shows the first 32 by name.
+class DiyTeamSelLongList : public DiyTeamSel {
+protected:
+    int Clubs() const override { return 40; }
+};
+
+TEST_F(DiyTeamSelLongList, ALongerListShowsItsFirst32ByName)
+{
+    Open(DIY_KIND_LEAGUE, 4);
+    int32_t n = 0;
+    const int32_t *list = DIYTeamSel_GetClubList(&n);
+    ASSERT_EQ(n, DIYTEAMSEL_LIST_CAPACITY);
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; i++) names.push_back(WorldDb_GetClubName(TestWorld_Club(i)));
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    for (int i = 0; i < n; i++) EXPECT_EQ(strcasecmp(WorldDb_GetClubName(list[i]), names[i].c_str()), 0) << i;
+    DIYTeamSel_OnTeamPressed(boxes[0]);
+    EXPECT_EQ(Picks(), 1);
 }
 
 } // namespace
