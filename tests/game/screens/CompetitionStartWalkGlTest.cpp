@@ -19,9 +19,11 @@
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlFrontEndRun.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -47,6 +49,12 @@ bool FocusIs(Screen *s, const char *gadget)
     Panel *p = s ? s->GetPortPanelRecord(0) : nullptr;
     Gadget *g = p ? p->GetFocused() : nullptr;
     return g && g == p->FindGadget(gadget);
+}
+
+void Save(const char *name)
+{
+    if (::testing::Test::HasFailure() || getenv("TW_SAVE_FE_GRABS"))
+        GlFixture_SaveBitmap(TestPaths_BuildFile(std::string("test-output/") + name));
 }
 
 double Lit(const std::vector<uint32_t> &px)
@@ -102,6 +110,7 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
              TextBox *reward = dynamic_cast<TextBox *>(s->FindPanelGadget("TeamSelType", "UnlockText1"));
              EXPECT_TRUE(reward && !reward->IsHidden());
              EXPECT_EQ(Humans(), 0);
+             Save("walk-teamselect.bmp");
          },
          0},
         {"continue", bar, KEY_DOWN, 20, nullptr, KEY_RETURN},
@@ -130,6 +139,7 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
          [](Screen *s) {
              SettingButton *box = dynamic_cast<SettingButton *>(s->FindPanelGadget("Rule", "EditBox"));
              EXPECT_TRUE(box && box->GetItemCount() == 1);
+             Save("walk-diyleague.bmp");
          },
          0},
         {"team count", [](Screen *s) { return FocusIs(s, "LeagueRules"); }, KEY_UP, 5, nullptr, 0},
@@ -160,6 +170,7 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
              EXPECT_TRUE(title && title->IsHidden());
              Gadget *box = s->FindPanelGadget("TeamList", "TeamBox");
              EXPECT_TRUE(box && !box->IsHidden());
+             Save("walk-diyteamsel.bmp");
          },
          0},
         {"random", [](Screen *s) { return !std::strcmp(PortPanel(s), "Tooltip") && FocusIs(s, "T2"); }, KEY_DOWN, 20, nullptr,
@@ -174,6 +185,7 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
          [](Screen *) {
              EXPECT_EQ(Competition_GetKind(), COMPETITION_LEAGUE);
              EXPECT_EQ(Competition_GetTeamCount(), 8);
+             Save("walk-diy-league.bmp");
          },
          0},
     };
