@@ -24,8 +24,8 @@ constexpr float kBlendScale = 64.0f;
 constexpr float kNibbleScale = 32.0f;
 constexpr float kStill = 0.0001f; // below this the ball's heading is taken as 0
 
-static_assert(REPLAYPART_MIRRORED == MANREPLAY_MIRRORED, "the mirrored bit is the Man's");
-static_assert(REPLAYPART_HOLDS_BALL == MANREPLAY_BALL, "the holds-ball bit places the ball from the animation");
+static_assert((int)REPLAYPART_MIRRORED == (int)MANREPLAY_MIRRORED, "the mirrored bit is the Man's");
+static_assert((int)REPLAYPART_HOLDS_BALL == (int)MANREPLAY_BALL, "the holds-ball bit places the ball from the animation");
 static_assert(CROWD_TRACK_WORDS == REPLAY_CROWD_WORDS, "crowd tracks are 28 bytes");
 static_assert(sizeof(GoalNetsReplayState) == REPLAY_NETS_BYTES, "the nets' state is 48 bytes");
 

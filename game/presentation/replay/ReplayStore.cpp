@@ -287,14 +287,7 @@ void ReplayStore_Init(uint8_t *payload)
         return;
     }
     if (Competition_GetKind() == kViewingLoadedReplay) {
-        // A loaded replay came from a save file: refuse a damaged one whole.
-        const int result = ReplayStore_CheckPayload(s.payload);
-        if (result != REPLAYPAY_OK) {
-            char text[64];
-            std::snprintf(text, sizeof text, "damaged replay frames (%d), emptied", result);
-            DataReport_File("Replay", "Replays", text);
-            EmptyRing(s.payload);
-        }
+        ReplayStore_UseLoadedPayload(s.payload);
     } else {
         CopyClub(REPLAYPAY_HOME_TEAM, MatchInfo_GetHomeClub());
         CopyClub(REPLAYPAY_AWAY_TEAM, MatchInfo_GetAwayClub());
@@ -305,6 +298,26 @@ void ReplayStore_Init(uint8_t *payload)
         WrI(s.payload + REPLAYPAY_AWAY_KIT, MatchInfo_GetAwayKit());
     }
     ReplayStore_Reset();
+}
+
+int ReplayStore_UseLoadedPayload(uint8_t *payload)
+{
+    if (!payload) return REPLAYPAY_BAD_COUNTS;
+    s.payload = payload;
+    if (!s.caches[0].frames) {
+        s.caches[0].frames = s_staticCaches;
+        s.caches[1].frames = s_staticCaches + REPLAY_BLOCK_FRAMES_BYTES;
+    }
+    ReplayStore_InvalidateCaches();
+    // A loaded replay came from a save file: a damaged one is refused whole.
+    const int result = ReplayStore_CheckPayload(payload);
+    if (result != REPLAYPAY_OK) {
+        char text[64];
+        std::snprintf(text, sizeof text, "damaged replay frames (%d), emptied", result);
+        DataReport_File("Replay", "Replays", text);
+        EmptyRing(payload);
+    }
+    return result;
 }
 
 void ReplayStore_Reset()

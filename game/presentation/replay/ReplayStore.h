@@ -55,6 +55,9 @@ int ReplayStore_AllocSaveBuffer(SaveBuffer *save);
 // the created player and the kit choices, then resets the store. In
 // competition kind 1 (a loaded replay) the payload is checked first.
 void ReplayStore_Init(uint8_t *payload = nullptr);
+// Takes a payload loaded from a save as it stands (no reset): checked first,
+// and a damaged one emptied with a report; the check's result.
+int ReplayStore_UseLoadedPayload(uint8_t *payload);
 // Empties the store unless the competition kind is 1; always empties the caches.
 void ReplayStore_Reset();
 void ReplayStore_DeInit();
