@@ -226,6 +226,8 @@ int ReplayStore_AllocSaveBuffer(SaveBuffer *save) { return SaveGame_AllocBuffer(
 
 uint8_t *ReplayStore_GetPayload() { return s.payload; }
 
+int ReplayStore_GetCacheBlock(int cache) { return cache == 0 || cache == 1 ? s.caches[cache].block : -1; }
+
 void ReplayStore_EmptyPayload(uint8_t *payload)
 {
     if (payload) EmptyRing(payload);

@@ -93,6 +93,8 @@ enum ReplayPayloadResult : int {
 };
 // Checks the payload's ring words, blocks and links; reads nothing out of it.
 int ReplayStore_CheckPayload(const uint8_t *payload);
+// The block a cache holds (cache 0 or 1), -1 when empty.
+int ReplayStore_GetCacheBlock(int cache);
 // The payload in use (null before init).
 uint8_t *ReplayStore_GetPayload();
 // Empties the ring words of a payload (what a refused payload becomes).

@@ -258,6 +258,44 @@ TEST_F(ReplayStoreTest, AFullRingDropsItsOldestFramesAndKeepsItsReservedBytes)
     }
 }
 
+TEST_F(ReplayStoreTest, PlayingNearTheNewestNeverDecompresses)
+{
+    Store(0, 57);
+    ReplayStore_InvalidateCaches();
+    for (int i = 56; i >= 47; i--) EXPECT_EQ(MarkerAt(i), i);
+    EXPECT_EQ(ReplayStore_GetCacheBlock(0), -1);
+    EXPECT_EQ(ReplayStore_GetCacheBlock(1), -1);
+    // One further back opens a block.
+    EXPECT_EQ(MarkerAt(46), 46);
+    EXPECT_EQ(ReplayStore_GetCacheBlock(0), 4);
+}
+
+TEST_F(ReplayStoreTest, ALoadedPayloadPlaysTheSameFrames)
+{
+    std::mt19937 noise(9);
+    Store(0, 83, &noise);
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 83; i++) {
+        const uint8_t *f = ReplayStore_GetFrame(i);
+        frames.emplace_back(f, f + REPLAY_FRAME_BYTES);
+    }
+    std::vector<uint8_t> saved = payload; // written out and read back
+    ReplayStore_DeInit();
+    std::fill(payload.begin(), payload.end(), 0);
+    EXPECT_EQ(ReplayStore_UseLoadedPayload(saved.data()), REPLAYPAY_OK);
+    ASSERT_EQ(ReplayStore_GetFrameCount(), 83);
+    for (int i = 0; i < 83; i++) {
+        const uint8_t *f = ReplayStore_GetFrame(i);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(f, f + REPLAY_FRAME_BYTES), frames[(size_t)i]) << i;
+    }
+    // A damaged one is emptied, never read.
+    int32_t bad = 12345;
+    std::memcpy(saved.data() + REPLAYPAY_NEWEST, &bad, 4);
+    EXPECT_EQ(ReplayStore_UseLoadedPayload(saved.data()), REPLAYPAY_BAD_OFFSET);
+    EXPECT_EQ(ReplayStore_GetFrameCount(), 0);
+}
+
 TEST_F(ReplayStoreTest, ReadingBackAndForthAcrossABoundaryUsesBothCaches)
 {
     Store(0, 60);
@@ -266,6 +304,8 @@ TEST_F(ReplayStoreTest, ReadingBackAndForthAcrossABoundaryUsesBothCaches)
         EXPECT_EQ(MarkerAt(19), 19);
         EXPECT_EQ(MarkerAt(20), 20);
     }
+    // Both blocks stay cached side by side.
+    EXPECT_EQ(ReplayStore_GetCacheBlock(0) + ReplayStore_GetCacheBlock(1), 3);
     EXPECT_EQ(MarkerAt(5), 5);
     EXPECT_EQ(MarkerAt(21), 21);
     EXPECT_EQ(MarkerAt(35), 35);
