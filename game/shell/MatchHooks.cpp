@@ -78,6 +78,13 @@
 #include <cstring>
 
 namespace {
+// A restart taken starts play again: the replay tags the frame and records
+// from here (the set-piece kick switches recording on).
+void ReplaySetPieceTaken()
+{
+    Replay_SetRecording(1);
+    Replay_NoteSetPieceTaken();
+}
 
 // The adapters reach into records of the modules above the match.
 
@@ -378,7 +385,7 @@ void MatchHooks_Install()
     SetPieceState_SetHooks(&setPieceState);
     static const SetPieceStartHooks setPieceStart = {
         .replayIsActive = Replay_IsActive,
-        .replayNoteSetPieceStart = Replay_NoteSetPieceTaken,
+        .replayNoteSetPieceStart = ReplaySetPieceTaken,
         .viewSetCamera = View_SetCamera,
         .viewSetZoom = View_SetZoom,
         .viewSetRotation = View_SetRotation,

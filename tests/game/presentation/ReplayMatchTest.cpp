@@ -1,5 +1,6 @@
 // Replays in a custom-boot computer match over the GL match harness: in
-// play one frame is stored per played frame and none while a replay runs; a
+// play one frame is stored per played frame (a full ring dropping its oldest
+// blocks of ten) and none while a replay runs; a
 // scripted goal's scene plays the highlight replay from the recorded frames,
 // the men and the ball posed where they were recorded (within the packing's
 // scale), and play goes on afterwards; a replay started in open play gives
@@ -75,7 +76,10 @@ void TouchBy(int team, int slot)
 // posed where they were recorded, nothing recorded meanwhile, play on after.
 TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
 {
-    std::map<int, Seen> recorded; // stored frame index -> what the frame showed
+    // Frames by number since the start (a stored index plus the frames the
+    // full ring dropped) -> what the frame showed.
+    std::map<int, Seen> recorded;
+    int dropped = 0, ringDrops = 0;
     int phase = 0, tries = 0, waited = 0, s0 = 1;
     int prevCount = 0, prevMode = REPLAY_NONE, prevRecording = 0;
     int inPlayFrames = 0, inPlayMisses = 0, replayFrames = 0, storedInReplay = 0, posedChecks = 0, posedMisses = 0;
@@ -105,12 +109,18 @@ TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
             return;
         }
         const int count = ReplayStore_GetFrameCount(), mode = Replay_GetMode();
+        if (count < prevCount + 1 && count != prevCount) {
+            dropped += prevCount + 1 - count;
+            ringDrops++;
+        }
         if (prevMode == REPLAY_NONE && mode == REPLAY_NONE) {
             if (prevRecording && Replay_IsRecording() && MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
                 inPlayFrames++;
-                if (count != prevCount + 1) inPlayMisses++;
+                // One more frame; once the ring is full the oldest blocks of ten go.
+                const int delta = count - prevCount;
+                if (delta > 1 || (1 - delta) % 10 != 0) inPlayMisses++;
             }
-            if (count == prevCount + 1) recorded[count - 1] = Look();
+            if (count != prevCount) recorded[dropped + count - 1] = Look();
         }
         if (phase == 2 && mode == REPLAY_NONE && !highlightSeen && ++waited > 400) phase = 0;
         if (mode != REPLAY_NONE && prevMode != REPLAY_NONE) {
@@ -122,8 +132,9 @@ TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
             highlightSeen = 1;
             const ReplayCursor *c = ReplayCursor_GetCursor();
             const int i = (int)c->position;
-            auto it = recorded.find(i);
-            if (c->position == (float)i && it != recorded.end() && replayFrames % 5 == 0) {
+            auto it = recorded.find(dropped + i);
+            // From its second frame on (its first shows where the director opened).
+            if (prevMode == REPLAY_HIGHLIGHT && c->position == (float)i && it != recorded.end() && replayFrames % 5 == 0) {
                 const Seen now = Look();
                 for (int m = 0; m < REPLAY_MEN; m++) {
                     if (!it->second.active[m]) continue;
@@ -149,6 +160,7 @@ TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
     ASSERT_EQ(r.started, 1) << error;
     EXPECT_GT(inPlayFrames, 200);
     EXPECT_EQ(inPlayMisses, 0) << "a played frame was not stored once";
+    EXPECT_GT(ringDrops, 0) << "the ring never filled";
     ASSERT_TRUE(highlightSeen) << "no highlight replay after " << tries << " tries";
     EXPECT_GT(replayFrames, 20);
     EXPECT_EQ(storedInReplay, 0) << "frames were stored during a replay";
