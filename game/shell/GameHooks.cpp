@@ -28,6 +28,7 @@
 #include "game/screens/Dummy.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/MatchOverlay.h"
+#include "game/screens/ReplayMenu.h"
 #include "game/shell/Core.h"
 #include "game/shell/FrontEndFlow.h"
 #include "game/shell/MatchFlow.h"
@@ -52,6 +53,10 @@ void DrawReplaySprite(void *sprite, float x, float y, int alpha)
     FeSprite_SetPosition(s, x, y);
     FeSprite_SetColour(s, 255, 255, 255, alpha);
     FeSprite_Draw(s);
+}
+void PrintReplayDebug(float x, float y, const char *text)
+{
+    if (FontRecord *font = TextResource_GetFont(3)) Font_Print(font, text, x, y, 0, 0xFFF0F0F0u);
 }
 } // namespace
 
@@ -126,8 +131,9 @@ void GameHooks_Install()
 
     Replay_SetStoppedHook(MatchFlow_ReplayStopped);
     Replay_SetUserReplayRule(ReplayScreenAllows);
-    const ReplayOverlayHooks replayOverlay = {FindReplaySprite, DrawReplaySprite};
+    const ReplayOverlayHooks replayOverlay = {FindReplaySprite, DrawReplaySprite, PrintReplayDebug};
     Replay_SetOverlayHooks(&replayOverlay);
+    UserReplay_SetMenuStateHook(ReplayMenu_SetReplayState);
 
     RefereeHooks referee = {};
     referee.setIncident = Dummy_SetIncident;

@@ -557,6 +557,8 @@ void Replay_SetOverlayHooks(const ReplayOverlayHooks *hooks)
     m.marker = nullptr;
 }
 
+const ReplayOverlayHooks *Replay_GetOverlayHooks() { return &m.overlay; }
+
 void Replay_DrawOverlay()
 {
     if (m.mode == REPLAY_NONE) return;

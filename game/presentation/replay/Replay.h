@@ -117,7 +117,11 @@ struct ReplayOverlayHooks {
     void *(*findSprite)(const char *name);
     // Draws the sprite at (x, y) of the 640 x 512 space with the alpha (0..255).
     void (*drawSprite)(void *sprite, float x, float y, int alpha);
+    // Prints a debug line at (x, y) in the front end's font 3, colour FFF0F0F0.
+    void (*printDebug)(float x, float y, const char *text);
 };
+// The hooks installed (all null when none).
+const ReplayOverlayHooks *Replay_GetOverlayHooks();
 void Replay_SetOverlayHooks(const ReplayOverlayHooks *hooks);
 // The blinking marker, last in the match render, while a replay runs.
 void Replay_DrawOverlay();

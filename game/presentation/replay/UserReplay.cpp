@@ -6,6 +6,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/presentation/replay/ReplayCursor.h"
 #include "game/presentation/replay/ReplayRecorder.h"
 #include "game/presentation/replay/ReplayStore.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kDebugX = 600.0f;
 constexpr float kStartZoom = 2.0f;
 constexpr float kMaxZoom = 4.0f, kMinZoomFollowing = 0.2f, kMinZoom = 0.8f;
 constexpr int kPlayerView = 2;
@@ -35,7 +37,11 @@ struct Camera {
 };
 Camera u;
 
-void ReplayMenuState(int) {}
+void (*s_menuState)(int);
+void ReplayMenuState(int state)
+{
+    if (s_menuState) s_menuState(state);
+}
 
 } // namespace
 
@@ -195,5 +201,21 @@ int UserReplay_IsDebugTextOn() { return u.debugText; }
 void UserReplay_DrawDebugText()
 {
     if (!u.debugText || u.state == USERREPLAY_OFF || !u.following) return;
-    (void)AnimBank_GetAnimName;
+    const ReplayOverlayHooks *hooks = Replay_GetOverlayHooks();
+    if (!hooks->printDebug || (u.team != 0 && u.team != 1) || u.man < 0 || u.man >= REPLAY_TEAM_MEN) return;
+    const ReplayAnimPart &a = u.frame.players[u.team * REPLAY_TEAM_MEN + u.man].anim;
+    Vector4 at = {0, 0, 0, 1};
+    MatchEntities_GetManPosition(&at, u.team, u.man);
+    char line[128];
+    std::snprintf(line, sizeof line, "Team = %d, Fblr = %d", u.team, u.man);
+    hooks->printDebug(kDebugX, 70.0f, line);
+    std::snprintf(line, sizeof line, "%s (%d)", AnimBank_GetAnimName(a.animId), a.animId);
+    hooks->printDebug(kDebugX, 90.0f, line);
+    std::snprintf(line, sizeof line, "Mirrored = %d, Frame = %.1f", (a.flags & REPLAYPART_MIRRORED) ? 1 : 0, a.time);
+    hooks->printDebug(kDebugX, 110.0f, line);
+    std::snprintf(line, sizeof line, "Position = (%.2f,%.2f,%.2f) Play Direction = %d", at.x, at.y, at.z,
+                  MatchEntities_GetAttackSign(u.team));
+    hooks->printDebug(kDebugX, 130.0f, line);
 }
+
+void UserReplay_SetMenuStateHook(void (*hook)(int state)) { s_menuState = hook; }

@@ -43,3 +43,6 @@ int Replay_GetCameraSlot();
 void UserReplay_DrawDebugText();
 void UserReplay_SetDebugText(int on);
 int UserReplay_IsDebugTextOn();
+// The replay screen hears when the camera selection changes (0 before, 1
+// after): the shell installs the call (none: nobody is told).
+void UserReplay_SetMenuStateHook(void (*hook)(int state));
