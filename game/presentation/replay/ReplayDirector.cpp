@@ -1,9 +1,9 @@
 #include "game/presentation/replay/ReplayDirector.h"
 
-#include "Core/system/Random.h"
 #include "game/data/Competition.h"
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
+#include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/replay/ReplayCursor.h"
 #include "game/presentation/replay/ReplayRecorder.h"
@@ -23,7 +23,6 @@ constexpr float kDirectorSpeed = 0.5f, kGoalSpeed = 0.5f, kSlowSpeed = 0.07f;
 constexpr int kShotChangeMs = 1000;
 constexpr float kSlowMinX = 50.66f, kSlowMaxX = 53.96f, kSlowMaxZ = 8.94f, kKeeperReach = 2.0f;
 constexpr int kKeeperSlot = 0;
-constexpr int kRandomGenerator = 0;
 
 enum Table { TABLE_REGIONS = 0, TABLE_SET_PIECE = 1, TABLE_HIGHLIGHT = 2, TABLE_GOAL = 3, TABLE_COUNT = 4 };
 
@@ -58,18 +57,17 @@ bool Available(const ReplayShotTable &t, int row, int shot)
     return row >= 0 && row < REPLAYDIR_ROWS && shot >= 0 && shot < REPLAYDIR_SHOTS && t.available[row][shot];
 }
 
-float Uniform()
+// The director draws from a generator of its own: filming a replay never
+// moves the match's random sequence (the set pieces draw from the engine's).
+constexpr uint32_t kRandomMax = 32767;
+uint32_t s_seed = 1;
+uint32_t NextRandom()
 {
-    if (!Random_IsInitialised()) return 1.0f;
-    const uint32_t mask = Random_GetMask(kRandomGenerator);
-    return mask ? (float)Random_Get(kRandomGenerator) / (float)mask : 1.0f;
+    s_seed = s_seed * 1103515245u + 12345u;
+    return (s_seed >> 16) & kRandomMax;
 }
-
-int RandomShot()
-{
-    if (!Random_IsInitialised()) return REPLAYSHOT_FALLBACK;
-    return (int)(Random_Get(kRandomGenerator) % REPLAYDIR_SHOTS);
-}
+float Uniform() { return (float)NextRandom() / (float)kRandomMax; }
+int RandomShot() { return (int)(NextRandom() % REPLAYDIR_SHOTS); }
 
 void Start(Table table, int state, int goalTeam)
 {
@@ -189,7 +187,7 @@ int ReplayDirector_Step()
             d.elapsedMs = 0;
         }
     }
-    d.elapsedMs += 20;
+    d.elapsedMs += FrameTiming_GetMsPerFrame();
     if (d.state == REPLAYDIR_SET_PIECE) {
         if (Footballer *offender = FoulReport_GetOffender()) {
             const Vector4 data[2] = {offender->position, {0, 0, 0, 1}};
