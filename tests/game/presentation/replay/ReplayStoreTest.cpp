@@ -5,6 +5,7 @@
 // through, the playback cursor's end rules and the interpolation.
 #include <gtest/gtest.h>
 
+#include "game/match/FrameTiming.h"
 #include "game/presentation/replay/OffsideCheck.h"
 #include "game/presentation/replay/Replay.h"
 #include "game/presentation/replay/ReplayCursor.h"
@@ -592,6 +593,66 @@ TEST(ReplayDirectorTest, SlowMotionZoneAndShotPresets)
 TEST(ReplayMarkerTest, BlinkIsATriangleOverASecond)
 {
     EXPECT_FLOAT_EQ(Replay_GetOverlayBlink(), 1.0f); // no replay has run: t = 0
+}
+
+} // namespace
+
+// ---- start scans --------------------------------------------------------------------------
+
+namespace {
+
+class ReplayStartScanTest : public ReplayStoreTest {
+  protected:
+    // n untagged frames with the given tags at the given indices.
+    void Tagged(int n, std::vector<std::pair<int, int>> tags)
+    {
+        for (int i = 0; i < n; i++) {
+            ReplayCapture c = Numbered(i);
+            c.tag = REPLAYTAG_NONE;
+            for (auto &t : tags)
+                if (t.first == i) c.tag = t.second;
+            ReplayStore_StoreFrame(&c);
+        }
+    }
+    int StartFrame()
+    {
+        Replay_StartHighlight();
+        const float p = Replay_GetStartProgress();
+        const int count = ReplayStore_GetFrameCount();
+        Replay_Stop();
+        return (int)std::lround(p * (float)(count - 1));
+    }
+    void TearDown() override
+    {
+        Replay_Reset();
+        ReplayStoreTest::TearDown();
+    }
+};
+
+TEST_F(ReplayStartScanTest, ASetPieceASecondBackOrAPossessionChangeSevenBack)
+{
+    const float tps = FrameTiming_GetTicksPerSecond();
+    const int newest = 599;
+    const int setPiece = newest - (int)std::ceil(1.2f * tps), tooNear = newest - (int)std::ceil(0.5f * tps);
+    const int change = newest - (int)std::ceil(8.0f * tps), changeTooNear = newest - (int)std::ceil(3.0f * tps);
+    struct Case {
+        const char *what;
+        std::vector<std::pair<int, int>> tags;
+        int want;
+    } cases[] = {
+        {"a set piece a second back", {{tooNear, REPLAYTAG_SET_PIECE}, {setPiece, REPLAYTAG_SET_PIECE}}, setPiece},
+        {"a possession change seven seconds back",
+         {{changeTooNear, REPLAYTAG_POSSESSION_CHANGE}, {change, REPLAYTAG_POSSESSION_CHANGE}}, change},
+        {"a kick counts as a change", {{change, REPLAYTAG_KICK}}, change},
+        {"whichever is met first going back", {{change, REPLAYTAG_POSSESSION_CHANGE}, {setPiece, REPLAYTAG_SET_PIECE}},
+         setPiece},
+        {"nothing tagged: the oldest frame", {}, 0},
+    };
+    for (const Case &k : cases) {
+        ReplayStore_Reset();
+        Tagged(newest + 1, k.tags);
+        EXPECT_EQ(StartFrame(), k.want) << k.what;
+    }
 }
 
 } // namespace
