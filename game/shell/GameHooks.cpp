@@ -54,6 +54,11 @@ void DrawReplaySprite(void *sprite, float x, float y, int alpha)
     FeSprite_SetColour(s, 255, 255, 255, alpha);
     FeSprite_Draw(s);
 }
+TextureRecord *FindSpriteTexture(const char *name)
+{
+    const FeSpriteRecord *sprite = FeSprite_Find(name);
+    return sprite ? sprite->texture : nullptr;
+}
 void PrintReplayDebug(float x, float y, const char *text)
 {
     if (FontRecord *font = TextResource_GetFont(3)) Font_Print(font, text, x, y, 0, 0xFFF0F0F0u);
@@ -134,6 +139,8 @@ void GameHooks_Install()
     const ReplayOverlayHooks replayOverlay = {FindReplaySprite, DrawReplaySprite, PrintReplayDebug};
     Replay_SetOverlayHooks(&replayOverlay);
     UserReplay_SetMenuStateHook(ReplayMenu_SetReplayState);
+    const OffsideLineHooks offsideLine = {FindSpriteTexture};
+    OffsideLine_SetHooks(&offsideLine);
 
     RefereeHooks referee = {};
     referee.setIncident = Dummy_SetIncident;

@@ -1,5 +1,7 @@
 #include "game/presentation/replay/OffsideCheck.h"
 
+#include "Core/graphics/Blitter3D.h"
+#include "Core/graphics/Texture.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/replay/ReplayCursor.h"
@@ -26,7 +28,7 @@ struct Check {
     int frames;
     int defending = -1;
     int ballTarget = -1, playerTarget = -1, targetsFound;
-    void *sprite;
+    TextureRecord *texture;
     int built;
     float corners[OFFSIDELINE_QUADS][4][3];
     OffsideLineHooks hooks;
@@ -42,8 +44,8 @@ void OffsideLine_SetHooks(const OffsideLineHooks *hooks) { o.hooks = hooks ? *ho
 
 void OffsideLine_Init()
 {
-    o.sprite = o.hooks.findSprite ? o.hooks.findSprite("White") : nullptr;
-    o.built = o.sprite ? 1 : 0;
+    o.texture = o.hooks.findSpriteTexture ? o.hooks.findSpriteTexture("White") : nullptr;
+    o.built = o.texture ? 1 : 0;
     if (!o.built) return;
     for (int q = 0; q < OFFSIDELINE_QUADS; q++) {
         const float z0 = -OFFSIDELINE_HALF_WIDTH + OFFSIDELINE_QUAD_DEPTH * (float)q;
@@ -169,15 +171,29 @@ void OffsideCheck_Finish()
 
 void OffsideLine_Draw()
 {
-    if (!o.built || !o.hooks.drawQuads) return;
+    if (!o.built) return;
     const float s = (float)MatchEntities_GetAttackSign(Attacking());
+    Blitter3DQuad quads[OFFSIDELINE_QUADS];
+    static const float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
     for (int q = 0; q < OFFSIDELINE_QUADS; q++) {
         o.corners[q][0][0] = o.corners[q][3][0] = o.lineX + kStripHalf * s;
         o.corners[q][1][0] = o.corners[q][2][0] = o.lineX - kStripHalf * s;
+        for (int v = 0; v < 4; v++) {
+            quads[q].corner[v][0] = o.corners[q][v][0];
+            quads[q].corner[v][1] = o.corners[q][v][1];
+            quads[q].corner[v][2] = o.corners[q][v][2];
+            quads[q].corner[v][3] = 1.0f;
+            quads[q].u[v] = kU[v];
+            quads[q].v[v] = kV[v];
+            quads[q].colour[v] = OFFSIDELINE_COLOUR;
+        }
     }
-    o.hooks.drawQuads(o.sprite, o.corners, OFFSIDELINE_QUADS, OFFSIDELINE_COLOUR);
+    Texture_Set(o.texture, 0);
+    Blitter3D_DrawQuads(quads, OFFSIDELINE_QUADS);
 }
 
 float OffsideLine_GetX() { return o.lineX; }
+const float (*OffsideLine_GetCorners())[4][3] { return o.corners; }
+int OffsideLine_IsBuilt() { return o.built; }
 float OffsideCheck_GetMomentProgress() { return o.moment; }
 int OffsideCheck_IsFrozen() { return o.frozen; }

@@ -27,11 +27,13 @@ void OffsideLine_SetCameraTargets();
 float OffsideLine_GetX();
 float OffsideCheck_GetMomentProgress();
 int OffsideCheck_IsFrozen();
-// The strip's sprite and drawing sit with the front end and the drawing
-// device: the shell installs them (none: no line is drawn, the check plays).
+// The strip's texture is the front-end sprite "White"'s: the shell installs
+// the lookup (none, or no such sprite: no line is drawn, the check plays).
+struct TextureRecord;
 struct OffsideLineHooks {
-    void *(*findSprite)(const char *name);
-    // Draws the quads (four corners each, x/y/z) in the colour with the sprite's texture.
-    void (*drawQuads)(void *sprite, const float (*corners)[4][3], int quads, uint32_t colour);
+    TextureRecord *(*findSpriteTexture)(const char *name);
 };
 void OffsideLine_SetHooks(const OffsideLineHooks *hooks);
+// The quads as last drawn (four corners x, y, z each), for the checks.
+const float (*OffsideLine_GetCorners())[4][3];
+int OffsideLine_IsBuilt();
