@@ -576,6 +576,14 @@ TEST(OffsideLineTest, TheSecondDeepestDefenderByTheToleranceRule)
     EXPECT_FLOAT_EQ(OffsideLine_FromPositions(x, active, 1, 0.5f), -20.0f);
 }
 
+TEST(OffsideLineTest, WithoutTheWhiteSpriteNoLineIsBuiltOrDrawn)
+{
+    OffsideLine_SetHooks(nullptr);
+    OffsideLine_Init();
+    EXPECT_EQ(OffsideLine_IsBuilt(), 0);
+    OffsideLine_Draw(); // draws nothing, and does not fail
+}
+
 TEST(ReplayDirectorTest, SlowMotionZoneAndShotPresets)
 {
     ReplayDirector_SetKeeperMode(0);
