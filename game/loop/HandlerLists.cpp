@@ -978,11 +978,11 @@ const HandlerFrameStep kRender[] = {
     {"GKCover_DrawDebug", GKCover_DrawDebug, HandlerLists_GoalieMovementShown},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.
-    {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
+    {"Replay_DrawOverlay", Replay_DrawOverlay, Replay_IsActive},
     {"SetPieceState_IsInProgress", HandlerLists_QuerySetPieceState, Replay_IsActive},
     // The objects the men's animations hold.
     {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
-    {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+    {"UserReplay_DrawDebugText", UserReplay_DrawDebugText, nullptr},
     // The playing cutscene's name, under its debug switch.
     {"Cutscene_DrawName", Cutscene_DrawName, Cutscene_IsPlaying},
     // The developer test beds' menus and overlays.

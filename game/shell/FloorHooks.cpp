@@ -178,7 +178,7 @@ void FloorHooks_Install()
 
     // The game data.
     GameDataHooks data = {};
-    data.allocReplaySave = Replay_AllocSaveBuffer;
+    data.allocReplaySave = ReplayStore_AllocSaveBuffer;
     GameData::SetHooks(&data);
 
     WorldDbHooks world = {};

@@ -551,10 +551,10 @@ const std::vector<HandlerFrameStep> kRenderList = {
     {"Support_DrawAttackDefendLines", Support_DrawAttackDefendLines, nullptr},
     {"GKCover_DrawDebug", GKCover_DrawDebug, HandlerLists_GoalieMovementShown},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
-    {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
+    {"Replay_DrawOverlay", Replay_DrawOverlay, Replay_IsActive},
     {"SetPieceState_IsInProgress", HandlerLists_QuerySetPieceState, Replay_IsActive},
     {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
-    {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+    {"UserReplay_DrawDebugText", UserReplay_DrawDebugText, nullptr},
     {"Cutscene_DrawName", Cutscene_DrawName, Cutscene_IsPlaying},
     {"MatchTestBeds_Render", MatchTestBeds_Render, nullptr},
 };
