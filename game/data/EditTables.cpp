@@ -405,7 +405,18 @@ int32_t ClubAverage(int32_t clubId, int32_t (*of)(int32_t))
 }
 } // namespace
 
-int32_t EditTables_GetClubAverageStars(int32_t clubId) { return ClubAverage(clubId, EditTables_GetPlayerStars); }
+int32_t EditTables_GetClubAverageStars(int32_t clubId)
+{
+    if (clubId < 0) {
+        const uint8_t *team = CustomSquad_GetTeam(clubId);
+        return team ? EditTables_GetSquadAverageStars(team) : 0;
+    }
+    // Without the tables a player's stars read -1: count them as none.
+    return ClubAverage(clubId, [](int32_t playerId) {
+        const int32_t stars = EditTables_GetPlayerStars(playerId);
+        return stars > 0 ? stars : 0;
+    });
+}
 int32_t EditTables_GetClubAverageRating(int32_t clubId) { return ClubAverage(clubId, EditTables_GetPlayerRating); }
 
 int32_t EditTables_GetAverageStars(const int32_t *clubIds, int n)

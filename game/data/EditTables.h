@@ -141,6 +141,7 @@ int32_t EditTables_GetCustomSkillStars(const uint8_t *record, int skill);
 // Over 16 records laid end to end.
 int32_t EditTables_GetSquadAverageStars(const uint8_t *records);
 int32_t EditTables_GetSquadAverageRating(const uint8_t *records);
+// A club's, or (a negative id) a custom team's, average stars.
 int32_t EditTables_GetClubAverageStars(int32_t clubId);
 int32_t EditTables_GetClubAverageRating(int32_t clubId);
 int32_t EditTables_GetAverageStars(const int32_t *clubIds, int n);

@@ -246,6 +246,16 @@ const char *DIY_LookupTitle(const char *key)
     return text && text[0] ? text : "!!String Not Found!!";
 }
 
+void DIY_BindRulesScreen(Screen *screen, DiyScreenHandler enter, DiyScreenTick tick)
+{
+    if (!screen) return;
+    screen->enterHandler = enter;
+    screen->resumeHandler = enter;
+    screen->inputFilter = DIY_FilterRulesInput;
+    screen->popupClosedHandler = DIY_OnRulesPopupResult;
+    screen->tickHandler = tick;
+}
+
 int DIY_FilterRulesInput(Screen *, int, int code)
 {
     if (code != SCREENINPUT_BACK) return 1;

@@ -7,6 +7,7 @@
 struct Competition;
 struct EditTables;
 struct Gadget;
+struct PanelItem;
 struct Screen;
 struct SelectableButton;
 
@@ -122,6 +123,11 @@ void DIY_SetNumberItems(SettingButton *setting, const char *const *items, int co
 SettingButton *DIY_NextSetting(Panel *panel, const Gadget *after);
 // The title of a setting whose key may live in either table.
 const char *DIY_LookupTitle(const char *key);
+typedef void (*DiyScreenHandler)(PanelItem *item);
+typedef void (*DiyScreenTick)(PanelItem *item, int kind, float value);
+// A rules screen's handlers: its own enter (also on resume) and tick, the
+// shared input filter and popup answer.
+void DIY_BindRulesScreen(Screen *screen, DiyScreenHandler enter, DiyScreenTick tick);
 // Back (5) pops the screen with the back sound; the rest is navigation.
 int DIY_FilterRulesInput(Screen *screen, int port, int code);
 void DIY_OnRulesPopupResult(Screen *screen, int id, int answer);

@@ -46,11 +46,7 @@ void DIYCup_SetCustom(int custom) { s.custom = custom; }
 void DIYCup_Bind(Screen *screen)
 {
     if (!screen) return;
-    screen->enterHandler = OnEnterItem;
-    screen->resumeHandler = OnEnterItem;
-    screen->inputFilter = DIY_FilterRulesInput;
-    screen->popupClosedHandler = DIY_OnRulesPopupResult;
-    screen->tickHandler = OnTick;
+    DIY_BindRulesScreen(screen, OnEnterItem, OnTick);
     screen->SetBackgroundName("Generic");
     FindSettings(screen);
     if (s.teams) s.teams->SetChangeCallback(DIYCup_OnTeamCountChanged);

@@ -33,11 +33,7 @@ void DIYLeague_SetCustom(int custom) { s.custom = custom; }
 void DIYLeague_Bind(Screen *screen)
 {
     if (!screen) return;
-    screen->enterHandler = OnEnterItem;
-    screen->resumeHandler = OnEnterItem;
-    screen->inputFilter = DIY_FilterRulesInput;
-    screen->popupClosedHandler = DIY_OnRulesPopupResult;
-    screen->tickHandler = OnTick;
+    DIY_BindRulesScreen(screen, OnEnterItem, OnTick);
 }
 
 void DIYLeague_OnEnter(Screen *screen)

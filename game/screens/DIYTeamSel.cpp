@@ -194,24 +194,6 @@ void BuildList()
     for (int i = 0; i < s.clubCount; i++) s.clubs[i] = all[i];
 }
 
-int32_t AverageStars(int32_t clubId)
-{
-    if (clubId < 0) {
-        const uint8_t *team = CustomSquad_GetTeam(clubId);
-        return team ? EditTables_GetSquadAverageStars(team) : 0;
-    }
-    int32_t squad[WORLDDB_SQUAD_SIZE];
-    for (int32_t &id : squad) id = -1;
-    WorldDb_GetClubPlayerIds(clubId, squad);
-    int32_t sum = 0;
-    int n = 0;
-    while (n < WORLDDB_SQUAD_SIZE && squad[n] != -1) {
-        const int32_t stars = EditTables_GetPlayerStars(squad[n++]);
-        sum += stars > 0 ? stars : 0;
-    }
-    return n ? sum / n : 0;
-}
-
 uint32_t PickColour(int pick)
 {
     if (pick < 0) return FrontEnd_GetMenuColour2();
@@ -481,7 +463,7 @@ void DIYTeamSel_Refresh()
         const int pick = on ? FindPick(s.clubs[slot]) : -1;
         if (StarsBox *st = s.stars[i]) {
             st->SetHidden(!on);
-            if (on) st->SetValue((float)AverageStars(s.clubs[slot]));
+            if (on) st->SetValue((float)EditTables_GetClubAverageStars(s.clubs[slot]));
             st->SetColourRaw(FrontEnd_GetMenuColour2());
         }
         if (SelectableButton *b = s.boxes[i]) {

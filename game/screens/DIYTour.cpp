@@ -73,11 +73,7 @@ void DIYTour_SetCustom(int custom) { s.custom = custom; }
 void DIYTour_Bind(Screen *screen)
 {
     if (!screen) return;
-    screen->enterHandler = OnEnterItem;
-    screen->resumeHandler = OnEnterItem;
-    screen->inputFilter = DIY_FilterRulesInput;
-    screen->popupClosedHandler = DIY_OnRulesPopupResult;
-    screen->tickHandler = OnTick;
+    DIY_BindRulesScreen(screen, OnEnterItem, OnTick);
 }
 
 void DIYTour_OnEnter(Screen *screen)

@@ -212,24 +212,6 @@ int FindPick(int32_t id)
     return -1;
 }
 
-int32_t AverageStars(int32_t clubId)
-{
-    if (clubId < 0) {
-        const uint8_t *team = CustomSquad_GetTeam(clubId);
-        return team ? EditTables_GetSquadAverageStars(team) : 0;
-    }
-    int32_t squad[WORLDDB_SQUAD_SIZE];
-    for (int32_t &id : squad) id = -1;
-    WorldDb_GetClubPlayerIds(clubId, squad);
-    int32_t sum = 0;
-    int n = 0;
-    while (n < WORLDDB_SQUAD_SIZE && squad[n] != -1) {
-        const int32_t stars = EditTables_GetPlayerStars(squad[n++]);
-        sum += stars > 0 ? stars : 0;
-    }
-    return n ? sum / n : 0;
-}
-
 void LayoutList(int shown)
 {
     if (!s.listPanel) return;
@@ -634,7 +616,7 @@ void TeamSelect_RefreshGrid(int autopick)
         const uint32_t colour = human ? TEAMSELECT_HUMAN_COLOUR : FrontEnd_GetMenuColour2();
         if (StarsBox *st = s.stars[i]) {
             st->SetHidden(!on);
-            if (on) st->SetValue((float)AverageStars(s.teams[slot]));
+            if (on) st->SetValue((float)EditTables_GetClubAverageStars(s.teams[slot]));
             st->SetColourRaw(colour);
         }
         if (SelectableButton *b = s.boxes[i]) {
