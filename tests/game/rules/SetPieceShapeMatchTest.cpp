@@ -36,6 +36,9 @@ struct Seen {
 TEST(SetPieceShapeMatchTest, CornerMovesAndRelaxQuietRestartsStayStill)
 {
     ASSERT_FALSE(MatchRun_BuiltData().empty()) << "the default data set has not been built";
+    // The game's own start: the engine's random generators run as in the
+    // game, so the chances of the moves are drawn for real.
+    MatchRun_SetGameStart(1);
     const std::vector<Forced> script = {
         {REQUEST_CORNER, 0}, {REQUEST_PENALTY, 1}, {REQUEST_CORNER, 1}, {REQUEST_CORNER, 0}};
     size_t next = 0;
