@@ -3,17 +3,8 @@
 // every layer shown, two layers clipped) with 40 tweens running, updated and
 // drawn (budget: under 0.2 ms), beside the same frame finding each element
 // and text by its key first.
-#include "BenchEngine.h"
-#include "BenchFont.h"
+#include "BenchHsd.h"
 
-#include "Core/graphics/Blitter2D.h"
-#include "Core/text/Font.h"
-#include "game/match/FrameTiming.h"
-#include "game/ui/TextResource.h"
-#include "game/ui/frontend/FeFont.h"
-#include "game/ui/hsd/HsdText.h"
-#include "game/ui/hsd/HsdTween.h"
-#include "game/ui/hsd/HsdUi.h"
 #include "tools/common/HsdWriter.h"
 
 #include <cstdio>
@@ -103,27 +94,10 @@ HsdWriterFile Layout()
 
 bool Build(benchmark::State &state)
 {
-    if (!BenchEngine_Open(state, BenchEngineParams{}, "no recording device")) return false;
-    GpuNull_SetLogging(Graphics_GetDevice(), 0);
-    Blitter2D_Init(nullptr);
-    Font_Init(nullptr);
-    TextureRecord *glyphs = Texture_Create("bench_glyphs", 128, 64, GPU_FMT_A8R8G8B8, 1, 0);
-    const std::vector<uint8_t> pcf = BenchFont_Pcf();
-    FontRecord *font = Font_Create(pcf.data(), (uint32_t)pcf.size(), glyphs);
-    if (!glyphs || !font || FeFont_AllocAll(1) != 0) {
-        state.SkipWithError("no font");
-        return false;
-    }
-    FeFont_SetEntryName(FeFont_GetEntry(0), "SwissLi_13");
-    FeFont_SetEntryFont(FeFont_GetEntry(0), font);
-    TextResource_SetDefaultFont("SwissLi_13");
-    FrameTiming_Init();
-
+    if (!BenchHsd_Open(state)) return false;
     g_elementKeys.clear();
     g_textKeys.clear();
     g_file = HsdWriter_Build(Layout());
-    HsdUi_Init();
-    HsdText_Init();
     if (HsdUi_ParseLayout(g_file.data(), (uint32_t)g_file.size()) != HSD_OK) {
         state.SkipWithError("layout not registered");
         return false;
@@ -138,15 +112,6 @@ bool Build(benchmark::State &state)
         HsdText_SetText(HsdText_FindByKey(g_textKeys[i]), text);
     }
     return true;
-}
-
-void Stop()
-{
-    HsdText_DeInit();
-    HsdUi_DeInit();
-    HsdUi_ParseLayout(nullptr, 0);
-    FeFont_FreeAll();
-    BenchEngine_Stop();
 }
 
 // Keeps 40 tweens running: those that ended are made again.
@@ -165,14 +130,8 @@ void KeepTweens(std::vector<int> &slots)
 void BM_HsdFrame(benchmark::State &state)
 {
     if (!Build(state)) return;
-    std::vector<int> slots(kTweens, -1);
-    for (auto _ : state) {
-        KeepTweens(slots);
-        HsdUi_Update();
-        HsdUi_Render();
-    }
-    state.counters["tweens"] = HsdTween_GetLiveCount();
-    Stop();
+    BenchHsd_Frames(state, kTweens, KeepTweens);
+    BenchHsd_Stop();
 }
 BENCHMARK(BM_HsdFrame)->Unit(benchmark::kMicrosecond);
 
@@ -180,17 +139,8 @@ BENCHMARK(BM_HsdFrame)->Unit(benchmark::kMicrosecond);
 void BM_HsdFrameFindingByKey(benchmark::State &state)
 {
     if (!Build(state)) return;
-    std::vector<int> slots(kTweens, -1);
-    for (auto _ : state) {
-        KeepTweens(slots);
-        int found = 0;
-        for (uint32_t key : g_elementKeys) found += HsdUi_FindElement(key) >= 0;
-        for (uint32_t key : g_textKeys) found += HsdText_FindByKey(key) != HSD_NO_TEXT;
-        benchmark::DoNotOptimize(found);
-        HsdUi_Update();
-        HsdUi_Render();
-    }
-    Stop();
+    BenchHsd_Frames(state, kTweens, KeepTweens, &g_elementKeys, &g_textKeys);
+    BenchHsd_Stop();
 }
 BENCHMARK(BM_HsdFrameFindingByKey)->Unit(benchmark::kMicrosecond);
 

@@ -3,18 +3,9 @@
 // and every layer shown, 40 tweens running, updated and drawn on the
 // recording device (budget: under 0.2 ms), beside the same frame finding
 // each element and text by its key first, as the panels' per-frame fill does.
-#include "BenchEngine.h"
-#include "BenchFont.h"
+#include "BenchHsd.h"
 
-#include "Core/graphics/Blitter2D.h"
-#include "Core/text/Font.h"
-#include "game/match/FrameTiming.h"
 #include "game/presentation/hud/Hud.h"
-#include "game/ui/TextResource.h"
-#include "game/ui/frontend/FeFont.h"
-#include "game/ui/hsd/HsdText.h"
-#include "game/ui/hsd/HsdTween.h"
-#include "game/ui/hsd/HsdUi.h"
 #include "tests/support/TestEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -42,25 +33,8 @@ void Keys(HsdPayload payload)
 
 bool Build(benchmark::State &state)
 {
-    if (!BenchEngine_Open(state, BenchEngineParams{}, "no recording device")) return false;
-    GpuNull_SetLogging(Graphics_GetDevice(), 0);
-    Blitter2D_Init(nullptr);
-    Font_Init(nullptr);
-    TextureRecord *glyphs = Texture_Create("bench_glyphs", 128, 64, GPU_FMT_A8R8G8B8, 1, 0);
-    const std::vector<uint8_t> pcf = BenchFont_Pcf();
-    FontRecord *font = Font_Create(pcf.data(), (uint32_t)pcf.size(), glyphs);
-    if (!glyphs || !font || FeFont_AllocAll(1) != 0) {
-        state.SkipWithError("no font");
-        return false;
-    }
-    FeFont_SetEntryName(FeFont_GetEntry(0), "SwissLi_13");
-    FeFont_SetEntryFont(FeFont_GetEntry(0), font);
-    TextResource_SetDefaultFont("SwissLi_13");
-    FrameTiming_Init();
-
+    if (!BenchHsd_Open(state)) return false;
     g_file = TestReadFile(TestPaths_BuildFile("bin/data/hsd/HSDExpNw.bin"));
-    HsdUi_Init();
-    HsdText_Init();
     if (g_file.empty() || HsdUi_ParseLayout(g_file.data(), (uint32_t)g_file.size()) != HSD_OK) {
         state.SkipWithError("the build's layout file is not registered");
         return false;
@@ -82,16 +56,6 @@ bool Build(benchmark::State &state)
     }
     for (int layer = 0; layer < HSD_LAYERS; layer++) HsdUi_ShowLayer(layer);
     return true;
-}
-
-void Stop()
-{
-    HsdTween_KillAll();
-    HsdText_DeInit();
-    HsdUi_DeInit();
-    HsdUi_ParseLayout(nullptr, 0);
-    FeFont_FreeAll();
-    BenchEngine_Stop();
 }
 
 // Keeps 40 tweens running over the scene's elements and texts: those that
@@ -118,33 +82,18 @@ void KeepTweens(std::vector<int> &slots)
 void BM_HudPlaySceneFrame(benchmark::State &state)
 {
     if (!Build(state)) return;
-    std::vector<int> slots(kTweens, -1);
-    for (auto _ : state) {
-        KeepTweens(slots);
-        HsdUi_Update();
-        HsdUi_Render();
-    }
-    state.counters["tweens"] = HsdTween_GetLiveCount();
+    BenchHsd_Frames(state, kTweens, KeepTweens);
     state.counters["elements"] = HsdUi_GetElementCount();
     state.counters["texts"] = (double)g_textKeys.size();
-    Stop();
+    BenchHsd_Stop();
 }
 BENCHMARK(BM_HudPlaySceneFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HudPlaySceneFrameFindingByKey(benchmark::State &state)
 {
     if (!Build(state)) return;
-    std::vector<int> slots(kTweens, -1);
-    for (auto _ : state) {
-        KeepTweens(slots);
-        int found = 0;
-        for (uint32_t key : g_elementKeys) found += HsdUi_FindElement(key) >= 0;
-        for (uint32_t key : g_textKeys) found += HsdText_FindByKey(key) != HSD_NO_TEXT;
-        benchmark::DoNotOptimize(found);
-        HsdUi_Update();
-        HsdUi_Render();
-    }
-    Stop();
+    BenchHsd_Frames(state, kTweens, KeepTweens, &g_elementKeys, &g_textKeys);
+    BenchHsd_Stop();
 }
 BENCHMARK(BM_HudPlaySceneFrameFindingByKey)->Unit(benchmark::kMicrosecond);
 

@@ -75,6 +75,29 @@ int WalkStringTable(const TagChunk &c)
 
 } // namespace
 
+const char *Chunk_GetName(const TagChunk *chunk, uint32_t index)
+{
+    if (!chunk || !chunk->data || chunk->size < 4) return nullptr;
+    const TagChunk &c = *chunk;
+    const uint32_t count = LittleEndian_U32(c.data);
+    if (index >= count) return nullptr;
+    uint32_t pos = 4;
+    for (uint32_t i = 0;; i++) {
+        const uint32_t itemStart = pos;
+        if (c.size - pos < 8) return nullptr;
+        pos += 8;
+        const void *nul = memchr(c.data + pos, 0, c.size - pos);
+        if (!nul) return nullptr;
+        if (i == index) return reinterpret_cast<const char *>(c.data + pos);
+        const uint32_t afterName = (uint32_t)(static_cast<const uint8_t *>(nul) - c.data) + 1;
+        const uint32_t used = ((afterName - itemStart) + 3u) & ~3u;
+        if (used > c.size - itemStart) return nullptr;
+        pos = itemStart + used;
+    }
+}
+
+const char *Chunk_GetFirst(const TagChunk *chunk) { return Chunk_GetName(chunk, 0); }
+
 int32_t TagImporter_GetDefaults(TagImporterParams *params)
 {
     int32_t tag = System_GetModuleTag("TagImporter.cpp");

@@ -73,3 +73,11 @@ uint8_t *TagImporter_GetTableEnd(const TagImporter *importer);
 int TagImporter_WalkStringTables(const TagImporter *importer);
 // Walk every chunk of tag 7, version 100. Changes nothing; 0.
 int TagImporter_WalkTag7Chunks(const TagImporter *importer);
+
+// Names in a string-table chunk (laid out as the walk above reads it): the
+// name of item `index`, or null when the index is not below the item count
+// or an item up to it does not lie inside the chunk (a name is returned only
+// with its terminator inside the chunk).
+const char *Chunk_GetName(const TagChunk *chunk, uint32_t index);
+// The name of item 0.
+const char *Chunk_GetFirst(const TagChunk *chunk);

@@ -88,3 +88,9 @@ uint32_t Colour_Lerp(uint32_t a, uint32_t b, float t)
     }
     return out;
 }
+
+uint32_t Colour_SetByte0(uint32_t colour, uint8_t value) { return (colour & ~0xFFu) | value; }
+
+uint32_t Colour_SetByte1(uint32_t colour, uint8_t value) { return (colour & ~0xFF00u) | ((uint32_t)value << 8); }
+
+bool Math_NearlyEqual(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }

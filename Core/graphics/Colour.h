@@ -18,3 +18,10 @@ void Colour_HsvToArgb(uint32_t *out, float h, float s, float v, float alpha);
 void Colour_LerpBytesPercent(uint8_t *destination, const uint8_t *a, const uint8_t *b, int32_t percent);
 // Each channel of two packed colours a + t x (b - a), truncated towards zero.
 uint32_t Colour_Lerp(uint32_t a, uint32_t b, float t);
+
+// A 32-bit colour with its byte 0 (bits 0..7) or byte 1 (bits 8..15)
+// replaced by `value`.
+uint32_t Colour_SetByte0(uint32_t colour, uint8_t value);
+uint32_t Colour_SetByte1(uint32_t colour, uint8_t value);
+// |a - b| <= tolerance.
+bool Math_NearlyEqual(float a, float b, float tolerance);

@@ -9,8 +9,6 @@
 
 namespace {
 
-
-
 // An array of `bytes` at the offset stored at `field` must lie inside the entry.
 const uint8_t *Array(const uint8_t *base, uint32_t size, uint32_t field, uint64_t bytes, bool *ok)
 {
@@ -36,6 +34,26 @@ int CountRangeBones(const uint8_t *ranges, int count)
 
 } // namespace
 
+int BankAnim_Relocate(BankAnim *anim, const void *entry, uint32_t size)
+{
+    if (!anim || !entry || size < BANKANIM_HEADER_SIZE) return BANKANIM_SHORT;
+    const uint8_t *p = static_cast<const uint8_t *>(entry);
+    // Offsets are resolved against the entry as 64-bit sums, each array
+    // checked to end inside it; nothing changes unless all six do.
+    const uint64_t k = anim->keyCount;
+    bool ok = true;
+    BankAnim a = *anim;
+    a.times = Array(p, size, 20, k * 4, &ok);
+    a.ranges = Array(p, size, 24, (uint64_t)a.rangeCount * 2, &ok);
+    a.staticRanges = Array(p, size, 28, (uint64_t)a.staticRangeCount * 2, &ok);
+    a.keys = Array(p, size, 32, k * a.boneWords * 4, &ok);
+    a.statics = Array(p, size, 36, (uint64_t)a.staticBones * 4, &ok);
+    a.roots = Array(p, size, 40, k * 16, &ok);
+    if (!ok) return BANKANIM_BAD_OFFSET;
+    *anim = a;
+    return BANKANIM_OK;
+}
+
 int BankAnim_Parse(BankAnim *out, const void *entry, uint32_t size)
 {
     if (!out) return BANKANIM_SHORT;
@@ -50,21 +68,20 @@ int BankAnim_Parse(BankAnim *out, const void *entry, uint32_t size)
     a.duration = LittleEndian_F32(p + 16);
     // The key search reads a second key: one key is not an animation.
     if (a.keyCount < 2 || a.keyCount > size) return BANKANIM_BAD_KEYS;
+    // The counts of the last three arrays come from the ranges: those are
+    // read first.
     bool ok = true;
     uint64_t k = a.keyCount;
-    a.times = Array(p, size, 20, k * 4, &ok);
-    a.ranges = Array(p, size, 24, (uint64_t)a.rangeCount * 2, &ok);
-    a.staticRanges = Array(p, size, 28, (uint64_t)a.staticRangeCount * 2, &ok);
+    Array(p, size, 20, k * 4, &ok);
+    const uint8_t *ranges = Array(p, size, 24, (uint64_t)a.rangeCount * 2, &ok);
+    const uint8_t *staticRanges = Array(p, size, 28, (uint64_t)a.staticRangeCount * 2, &ok);
     if (!ok) return BANKANIM_BAD_OFFSET;
     if (a.boneWords > BANKANIM_BONES) return BANKANIM_BAD_RANGE;
-    int animated = CountRangeBones(a.ranges, a.rangeCount);
-    int statics = CountRangeBones(a.staticRanges, a.staticRangeCount);
+    int animated = CountRangeBones(ranges, a.rangeCount);
+    int statics = CountRangeBones(staticRanges, a.staticRangeCount);
     if (animated != a.boneWords || statics < 0 || statics > BANKANIM_BONES) return BANKANIM_BAD_RANGE;
     a.staticBones = (uint8_t)statics;
-    a.keys = Array(p, size, 32, k * a.boneWords * 4, &ok);
-    a.statics = Array(p, size, 36, (uint64_t)statics * 4, &ok);
-    a.roots = Array(p, size, 40, k * 16, &ok);
-    if (!ok) return BANKANIM_BAD_OFFSET;
+    if (BankAnim_Relocate(&a, entry, size) != BANKANIM_OK) return BANKANIM_BAD_OFFSET;
     // Frame ratios divide by the gap between keys: times must rise.
     float prev = LittleEndian_F32(a.times);
     if (!std::isfinite(prev)) return BANKANIM_BAD_KEYS;

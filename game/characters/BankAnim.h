@@ -45,6 +45,12 @@ struct Pose {
 
 // Checks the entry's bytes and fills `out`; BANKANIM_OK or a reason.
 int BankAnim_Parse(BankAnim *out, const void *entry, uint32_t size);
+// The step of the parse that resolves the six array offsets at 20..40
+// against the entry, from the counts already in `anim` (keys, bone words,
+// ranges, static ranges, static bones): BANKANIM_OK, or BANKANIM_BAD_OFFSET
+// (BANKANIM_SHORT for a missing or short entry) with `anim` unchanged when
+// an array would not lie inside the entry's `size` bytes.
+int BankAnim_Relocate(BankAnim *anim, const void *entry, uint32_t size);
 // Duration (time of the last key, bank time units).
 float BankAnim_GetDuration(const BankAnim *anim);
 float BankAnim_GetKeyTime(const BankAnim *anim, uint32_t key);

@@ -280,10 +280,9 @@ void NonPlayer_DressMesh(SkinRecord *mesh, TextureRecord *const *textures, int c
     }
 }
 
-namespace {
-
-void AttachModels(Man *man, int index)
+void NonPlayer_AttachModels(Man *man, int index)
 {
+    if (!man || index < 0 || index >= NONPLAYER_COUNT) return;
     for (int k = 0; k < NONPLAYER_LEVELS; ++k)
         man->bodies[k] = s.models[index][k] ? Smodel_Copy(s.models[index][k], 1) : nullptr;
     static const char *const kBones[3] = {"Plyr_Bip Head", "Plyr_Bip Neck", "Plyr_Bip Spine1"};
@@ -293,16 +292,15 @@ void AttachModels(Man *man, int index)
     for (int k = 0; k < NONPLAYER_LEVELS; ++k) Man_ApplySkinTextures(man, k, man->skin);
 }
 
-void DressBodies(Man *man)
+void NonPlayer_DressBodies(Man *man)
 {
+    if (!man) return;
     for (void *body : man->bodies) {
         SmodelRecord *model = (SmodelRecord *)body;
         for (uint32_t m = 0; model && m < Smodel_GetSkinCount(model); ++m)
             NonPlayer_DressMesh(Smodel_GetSkin(model, m), s.dress, NONPLAYER_DRESS);
     }
 }
-
-} // namespace
 
 void NonPlayer_Load()
 {
@@ -326,9 +324,9 @@ void NonPlayer_Load()
         Man *man = Man_Create(&desc, &s.heads.heads[i]);
         if (!man) continue;
         s.men[i] = man;
-        AttachModels(man, i);
+        NonPlayer_AttachModels(man, i);
         Man_AttachHeadAndHair(man);
-        if (kind == 5 || kind == 6) DressBodies(man);
+        if (kind == 5 || kind == 6) NonPlayer_DressBodies(man);
         man->headSize = g_tweak.headSize;
         Man_SetVisible(man, 0);
     }

@@ -62,6 +62,13 @@ int NonPlayer_LoadModels();
 // Creates the nine Men, invisible, each from a random head: own bodies or
 // the dressed footballer bodies, skin textures, head and hair.
 void NonPlayer_Load();
+// The steps of the load for one Man: the three bodies become copies of
+// non-player `index`'s models, with the head, neck and spine bones found,
+// the eyes placed and the skin textures put on every level.
+void NonPlayer_AttachModels(Man *man, int index);
+// Dresses the Man's three bodies in the dress group the loader holds (see
+// NonPlayer_DressMesh).
+void NonPlayer_DressBodies(Man *man);
 // Destroys the models, the Men and the textures; 1 when the unload's
 // memory section gives back every block the two load sections took (or
 // checking is off).

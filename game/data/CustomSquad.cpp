@@ -154,3 +154,8 @@ void CustomSquad_BuildHeadParams(uint8_t *out, int32_t playerId)
         PutWord(out, 30, 3);
     }
 }
+
+int CustomSquad_IsCustomTeamId(int32_t teamId)
+{
+    return teamId <= CUSTOMSQUAD_FIRST_TEAM_ID && teamId >= CUSTOMSQUAD_LAST_TEAM_ID;
+}

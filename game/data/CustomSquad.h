@@ -63,3 +63,9 @@ void CustomSquad_SlidersToMorphs(const uint8_t *values, FaceSetting *out);
 // Presets of the custom-head archive: none is held, so none is found (0).
 int CustomSquad_LoadPreset(int32_t id, void *unused, uint8_t *outValues);
 int CustomSquad_PickRandomPreset(int32_t seed, void *unused, uint8_t *outValues);
+
+// Custom team ids: -2 to -11.
+constexpr int32_t CUSTOMSQUAD_FIRST_TEAM_ID = -2;
+constexpr int32_t CUSTOMSQUAD_LAST_TEAM_ID = -11;
+// 1 for a custom team id (-2..-11).
+int CustomSquad_IsCustomTeamId(int32_t teamId);

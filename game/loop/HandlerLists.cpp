@@ -158,6 +158,7 @@
 #include "game/rules/SetPieceTaking.h"
 #include "game/rules/SetPieceAITuning.h"
 #include "game/rules/Shootout.h"
+#include "game/rules/Discipline.h"
 #include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
 #include "game/rules/SetPieceKickSnapshot.h"
@@ -570,6 +571,7 @@ const HandlerModuleStep kInit[] = {
     {A, "PitchZone_Init", PitchZone_Init},
     // Rules, pitch grid, collisions.
     {A, "Restart_Init", Restart_Init},
+    {A, "Discipline_InitMatch", Discipline_InitMatch},
     {A, "RefDecision_Init", RefDecision_Init},
     {A, "PitchGrid_Init", PitchGrid_Init},
     {A, "Offside_Init", Offside_Init},
@@ -687,6 +689,7 @@ const HandlerModuleStep kReset[] = {
     {A, "GKState_Reset", GKState_Reset},
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests},
     {A, "GKIntercept_Reset", GKIntercept_Reset},
+    {A, "GKCaption_Reset", GKCaption_Reset},
     {A, "SetPieceKickSnapshot_Reset", SetPieceKickSnapshot_Reset},
     {A, "TeamFocus_Stop", TeamFocus_Stop},
     // Set-piece AI.
@@ -788,6 +791,7 @@ const HandlerFrameStep kRestartEntry[] = {
     {"GKRecover_RestartReset", GKRecover_RestartReset, nullptr},
     {"GKPosition_OnRestart", GKPosition_OnRestart, nullptr},
     {"GKIntercept_OnRestart", GKIntercept_OnRestart, nullptr},
+    {"GKCaption_OnRestart", GKCaption_OnRestart, nullptr},
     {"InterceptPlan_RestartReset", InterceptPlan_RestartReset, nullptr},
     {"IdleMen_ResetTargets", IdleMen_ResetTargets, nullptr},
     {"TeamPosition_ResetForRestart", TeamPosition_ResetForRestart, nullptr},

@@ -1,8 +1,8 @@
 // The foul record: the referee's source for free kicks, penalties and
 // offside restarts (awarded team, foul type, spot, and whether the spot lies
-// within 42.5 m of the goal line being attacked). Stands in for discipline
-// until it is built: the foul path only reads the challenge module's foul
-// report.
+// within 42.5 m of the goal line being attacked). A foul comes from the foul
+// report, which carries the discipline verdict of the challenge resolved this
+// frame; an offside in the same frame wins over it.
 #pragma once
 
 #include "Core/math/MathFunctions.h"

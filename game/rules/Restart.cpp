@@ -37,6 +37,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/Shootout.h"
+#include "game/rules/Discipline.h"
 #include "game/rules/Stoppage.h"
 
 namespace {
@@ -83,6 +84,7 @@ void ResetAll(bool keepKickOff)
     Stoppage_Reset();
     RefSource_Reset();
     Shootout_Reset();
+    Discipline_Reset();
     const int firstKickOff = s.firstKickOff;
     s = Controller{};
     s.enabled = 1;
@@ -430,7 +432,11 @@ void Restart_BeginShootout(int period)
 {
     if (period != MATCHPERIOD_SHOOTOUT) return;
     s.mode = RESTART_MODE_SHOOTOUT;
-    if (Shootout_IsActive()) Shootout_SetUpKick(Shootout_GetKickingTeam(), 1);
+    if (!Shootout_IsActive()) return;
+    Shootout_BuildOrders();
+    Shootout_SetTaker();
+    const int team = Shootout_GetKickingTeam();
+    Shootout_SetUpKick(team, Shootout_GetNextKicker(team));
 }
 
 int Restart_GetNextPeriod()
@@ -713,8 +719,7 @@ void Restart_Start()
     SetPieceState_SetInProgress(1);
     SetPiecePos_Setup();
     if (s.mode == RESTART_MODE_SHOOTOUT) {
-        SetPieceState_SetTaker(Shootout_GetKicker());
-        SetPieceState_SetReceiver(-1);
+        Shootout_SetTaker();
     } else {
         SetPieceChoice_ChooseTaker();
     }

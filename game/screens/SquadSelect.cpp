@@ -539,6 +539,11 @@ void SquadSelect_OnEnter(Screen *screen)
             if (Gadget *g = Find(d.pitch, "BackBox")) g->SetHidden(true);
         }
     }
+    // A port that plays neither side has no panel here: left on the entry's
+    // default panel, it would draw that panel's focus (the confirm box's
+    // frame) as if someone stood on it.
+    for (int port = 0; port < 4; port++)
+        if (SquadSelect_GetPortSide(port) < 0 && s.screen) s.screen->ClearPortPanel(port);
 }
 
 void SquadSelect_LayoutRows(int side)

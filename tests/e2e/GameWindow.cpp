@@ -415,6 +415,22 @@ void GameWindow::Key(const char *name)
     usleep(80 * 1000);
 }
 
+void GameWindow::Click(int x, int y)
+{
+    if (!display_ || !window_)
+        return;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
+    XFlush(display_);
+    usleep(400 * 1000);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+    usleep(80 * 1000);
+}
+
 void GameWindow::Close()
 {
     if (!display_ || !window_)

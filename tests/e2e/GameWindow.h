@@ -79,6 +79,10 @@ public:
     // Presses and releases a key named by its X keysym name ("Return",
     // "Escape", "Down", ...).
     void Key(const char *name);
+    // Moves the pointer to (x, y) inside the window, waits a little for the
+    // game to see it there, then clicks the left button (pressed and
+    // released at once, as a quick click is).
+    void Click(int x, int y);
     // Asks the window to close, as a window manager's close button does.
     void Close();
     void Signal(int signalNumber);

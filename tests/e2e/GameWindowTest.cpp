@@ -403,6 +403,19 @@ TEST_F(GameWindowTest, FromTheIntroThroughTheMenusToAClosedWindow)
     GamePicture back = Grab("menu-again");
     EXPECT_GT(back.ButtonBlue(), 0.05f);
 
+    Step("the mouse: a click on Options opens the options screen, Escape comes back");
+    {
+        // The "Options" button's middle in the menu's 640 x 480 layout.
+        GamePicture p = back;
+        game.Click(200 * p.width / 640, 320 * p.height / 480);
+        EXPECT_TRUE(WaitForLine("Screen: Options", 1, 10000)) << "the click opened nothing\n" << Log();
+        Sleep(1000);
+        Grab("options-by-mouse");
+        game.Key("Escape");
+        EXPECT_TRUE(WaitForLine("Screen: TestScreen", menus + 2, 10000)) << "Escape did not return to the menu";
+        Sleep(1000);
+    }
+
     Step("close the window: the game ends with exit code 0 within 2 s");
     game.Close();
     int code = game.WaitForExit(kExitLimitMs);

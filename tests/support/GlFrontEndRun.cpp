@@ -46,10 +46,12 @@ void Restore(std::vector<EnvSetting> &saved)
 }
 
 bool g_keyboard = false;
+bool g_system = false;
 std::vector<int> g_keysDown;
 } // namespace
 
 void GlFrontEndRun_UseKeyboard() { g_keyboard = true; }
+void GlFrontEndRun_UseSystemDevices() { g_system = true; }
 
 void GlFrontEndRun_HoldKeys(std::initializer_list<int> codes)
 {
@@ -103,10 +105,11 @@ GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(i
     OsClock_SetFakeStep(50);
     File_SetDataFolder(data.path.c_str());
     IntroVideos_Install();
-    const bool keyboard = g_keyboard;
-    g_keyboard = false;
+    const bool keyboard = g_keyboard, system = g_system;
+    g_keyboard = g_system = false;
     g_keysDown.clear();
-    if (keyboard) {
+    if (system) {
+    } else if (keyboard) {
         InputDevice_SelectBackend(INPUT_BACKEND_SCRIPTED);
         InputScripted_Reset();
     } else {
@@ -138,7 +141,8 @@ GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(i
         *error = "the engine did not start";
     }
     OsInstance_Release();
-    if (keyboard) {
+    if (system) {
+    } else if (keyboard) {
         InputScripted_Reset();
         InputDevice_SelectBackend(INPUT_BACKEND_SDL);
     } else {

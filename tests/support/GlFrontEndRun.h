@@ -30,6 +30,12 @@ GlFrontEndRunResult GlFrontEndRun_Play(int maxFrames, const std::function<bool(i
 // Cleared by the run.
 void GlFrontEndRun_UseKeyboard();
 
+// The next run reads the system's own devices through the game's SDL
+// backend, as the program does: no scripted keyboard or pads, so a pad the
+// test attaches through SDL's virtual joysticks is a player's pad. Cleared
+// by the run.
+void GlFrontEndRun_UseSystemDevices();
+
 // Holds these keys (InputKeys.h codes) down from the next frame on, every
 // other key up; an empty list releases everything. Keyboard runs only.
 void GlFrontEndRun_HoldKeys(std::initializer_list<int> codes);

@@ -336,6 +336,19 @@ int MouseReadEvents(InputMouseEvent *out, int32_t max, int32_t *count)
     }
     int32_t n = s_mouse.count < max ? s_mouse.count : max;
     if (n < 0) n = 0;
+    // A click quicker than a frame (press and release between two reads)
+    // would read as never pressed: the read ends before a release whose
+    // press it holds, and the release comes with the next read.
+    uint8_t pressed = 0;
+    for (int32_t i = 0; i < n; i++) {
+        const int32_t b = s_mouse.events[i].offset - INPUT_MOUSE_BUTTON0;
+        if (b < 0 || b >= 8) continue;
+        if (s_mouse.events[i].data & 0x80) pressed |= (uint8_t)(1u << b);
+        else if (pressed & (1u << b)) {
+            n = i;
+            break;
+        }
+    }
     memcpy(out, s_mouse.events, sizeof(InputMouseEvent) * (size_t)n);
     memmove(s_mouse.events, s_mouse.events + n, sizeof(InputMouseEvent) * (size_t)(s_mouse.count - n));
     s_mouse.count -= n;

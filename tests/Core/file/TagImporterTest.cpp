@@ -214,6 +214,34 @@ TEST_F(TagImporterTest, StringTableWalk)
     EXPECT_EQ(TagImporter_WalkStringTables(&o), 0);
 }
 
+TEST_F(TagImporterTest, NamesOfAStringTableChunk)
+{
+    TagChunk c;
+    ASSERT_EQ(TagImporter_FindChunk(&im, &c, TAGIMPORTER_TAG_STRINGS), 1);
+    EXPECT_STREQ(Chunk_GetFirst(&c), "alpha");
+    const char *want[] = {"alpha", "be", "gam"};
+    for (uint32_t i = 0; i < 3; i++) EXPECT_STREQ(Chunk_GetName(&c, i), want[i]) << i;
+    EXPECT_EQ(Chunk_GetName(&c, 3), nullptr);
+    EXPECT_EQ(Chunk_GetName(&c, 0xFFFFFFFFu), nullptr);
+    EXPECT_EQ(Chunk_GetName(nullptr, 0), nullptr);
+    // Items past the chunk's bytes are not named: a count beyond the items,
+    // a last name cut before its terminator, a chunk too short for a count.
+    std::vector<uint8_t> table = ChunkWriter_StringTable({"alpha", "be"});
+    std::vector<uint8_t> tooMany = table;
+    tooMany[0] = 3;
+    TagChunk more{4, 100, (uint32_t)tooMany.size(), tooMany.data()};
+    EXPECT_STREQ(Chunk_GetName(&more, 1), "be");
+    EXPECT_EQ(Chunk_GetName(&more, 2), nullptr);
+    std::vector<uint8_t> cut = table;
+    while (cut.back() == 0) cut.pop_back();
+    TagChunk shortName{4, 100, (uint32_t)cut.size(), cut.data()};
+    EXPECT_STREQ(Chunk_GetFirst(&shortName), "alpha");
+    EXPECT_EQ(Chunk_GetName(&shortName, 1), nullptr);
+    uint8_t two[2] = {1, 0};
+    TagChunk tiny{4, 100, 2, two};
+    EXPECT_EQ(Chunk_GetFirst(&tiny), nullptr);
+}
+
 TEST_F(TagImporterTest, ClearZeroesTheRecord)
 {
     TagImporter_Clear(&im);

@@ -43,6 +43,23 @@ TEST(ColourLerp, BytesByPercent)
 
 class PaletteColoursTest : public TextureFixture {};
 
+TEST(ColourBytes, SetByteZeroAndOneAlone)
+{
+    EXPECT_EQ(Colour_SetByte0(0x11223344u, 0xAB), 0x112233ABu);
+    EXPECT_EQ(Colour_SetByte1(0x11223344u, 0xAB), 0x1122AB44u);
+    EXPECT_EQ(Colour_SetByte0(0xFFFFFFFFu, 0), 0xFFFFFF00u);
+    EXPECT_EQ(Colour_SetByte1(0, 0xFF), 0x0000FF00u);
+}
+
+TEST(ColourBytes, NearlyEqualIncludesTheTolerance)
+{
+    EXPECT_TRUE(Math_NearlyEqual(1.0f, 1.5f, 0.5f));
+    EXPECT_TRUE(Math_NearlyEqual(1.5f, 1.0f, 0.5f));
+    EXPECT_FALSE(Math_NearlyEqual(1.0f, 1.5f, 0.49f));
+    EXPECT_TRUE(Math_NearlyEqual(-2.0f, -2.0f, 0.0f));
+    EXPECT_FALSE(Math_NearlyEqual(0.0f, 1.0f, -1.0f));
+}
+
 TEST_F(PaletteColoursTest, LoadsSixtyFiveColoursAndRefusesOtherIndices)
 {
     TextureRecord *t = Texture_Create("ge_pal", 16, 16, GPU_FMT_P8, 1, 0);

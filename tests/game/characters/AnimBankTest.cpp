@@ -151,6 +151,40 @@ TEST(BankAnimTest, RefusesBadEntries)
     EXPECT_EQ(BankAnim_Parse(&a, good.data(), 20), BANKANIM_SHORT);
 }
 
+// The relocation step alone, on the counts of a parsed entry, gives the
+// parsed arrays; against too short an entry it leaves the record alone.
+TEST(BankAnimTest, RelocatedEqualsParsed)
+{
+    const std::string e = AnimBankWriter_Anim(TwoBoneAnim({0, 20, 40}));
+    BankAnim parsed;
+    ASSERT_EQ(BankAnim_Parse(&parsed, e.data(), (uint32_t)e.size()), BANKANIM_OK);
+    BankAnim a{};
+    a.boneWords = parsed.boneWords;
+    a.rangeCount = parsed.rangeCount;
+    a.staticRangeCount = parsed.staticRangeCount;
+    a.staticBones = parsed.staticBones;
+    a.keyCount = parsed.keyCount;
+    a.duration = parsed.duration;
+    ASSERT_EQ(BankAnim_Relocate(&a, e.data(), (uint32_t)e.size()), BANKANIM_OK);
+    EXPECT_EQ(a.times, parsed.times);
+    EXPECT_EQ(a.ranges, parsed.ranges);
+    EXPECT_EQ(a.staticRanges, parsed.staticRanges);
+    EXPECT_EQ(a.keys, parsed.keys);
+    EXPECT_EQ(a.statics, parsed.statics);
+    EXPECT_EQ(a.roots, parsed.roots);
+    const uint8_t *base = reinterpret_cast<const uint8_t *>(e.data());
+    EXPECT_EQ(a.times - base, 44 + 0) << "the first array follows the header";
+    BankAnim short_{};
+    short_.keyCount = parsed.keyCount;
+    short_.boneWords = parsed.boneWords;
+    short_.staticBones = parsed.staticBones;
+    EXPECT_EQ(BankAnim_Relocate(&short_, e.data(), (uint32_t)e.size() - 4), BANKANIM_BAD_OFFSET);
+    EXPECT_EQ(short_.times, nullptr);
+    EXPECT_EQ(short_.roots, nullptr);
+    EXPECT_EQ(BankAnim_Relocate(&short_, e.data(), 20), BANKANIM_SHORT);
+    EXPECT_EQ(BankAnim_Relocate(nullptr, e.data(), (uint32_t)e.size()), BANKANIM_SHORT);
+}
+
 TEST(AnimIdMapTest, RunsCrossedPairAndUnmapped)
 {
     struct Case {

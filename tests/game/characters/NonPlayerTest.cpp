@@ -361,6 +361,27 @@ TEST_F(NonPlayerTest, ABlackKitBringsTheOtherDressAlone)
     EXPECT_EQ(NonPlayer_Unload(), 1);
 }
 
+// Dressing is the load's own step: a Man in his own model dressed after the
+// load has his two-character set slots taken by every dress texture in
+// turn, the last staying.
+TEST_F(NonPlayerTest, DressingAnOwnModelManTakesItsShortSlots)
+{
+    Write("environ/nonplay.big", NonPlayerWriter_Archive());
+    Build(0, 0, 0);
+    Man *man = NonPlayer_GetMan(7);
+    ASSERT_NE(man, nullptr);
+    SmodelRecord *body = (SmodelRecord *)man->bodies[0];
+    ASSERT_NE(Slot(body, 1, "5a"), NonPlayer_GetDressTexture(8));
+    NonPlayer_DressBodies(man);
+    for (int k = 0; k < 3; ++k) {
+        for (const char *slot : {"5a", "5d"})
+            EXPECT_EQ(Slot((SmodelRecord *)man->bodies[k], 1, slot), NonPlayer_GetDressTexture(8)) << k << slot;
+    }
+    NonPlayer_DressBodies(nullptr);
+    NonPlayer_AttachModels(nullptr, 0);
+    EXPECT_EQ(NonPlayer_Unload(), 1);
+}
+
 TEST_F(NonPlayerTest, ARefusedShapeLeavesTheModelsOwnVertices)
 {
     std::vector<BigWriterEntry> entries = NonPlayerWriter_Archive();

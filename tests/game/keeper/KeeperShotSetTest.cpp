@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -77,7 +78,18 @@ const Shot kShots[16] = {
     {21.0f, -1.5f, -0.2f, 1.3f, 24.0f, true}, {18.0f, 0.0f, 0.0f, 0.7f, 26.0f, true},
 };
 
+// A caption step seen in a frame: the index it left, the flags it computed
+// and its text, and whether the planner's parts were all in the description
+// as the frame began.
+struct CaptionSeen {
+    int index = GKCAPTION_INDEX_NONE;
+    CaptionFlags flags{};
+    int partsIn = 0;
+    std::string text;
+};
+
 struct ShotOutcome {
+    std::vector<CaptionSeen> captions;
     int kicked = 0;
     int kickKind = -1; // the shooter's action kind when the ball left his foot
     int touched = 0;
@@ -218,6 +230,7 @@ struct ShotRun {
     const Shot *shot = nullptr;
     int placed = -1, strikeFrom = -1, kickedAt = -1, struck = 0, goals = 0;
     Vector4 ballBefore{}; // the ball where the frame started
+    SaveDescription description{}; // the save description as the frame began
     KickParams kick{};
     ShotOutcome o{};
 };
@@ -390,6 +403,9 @@ ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &styl
             }
             if (!after) {
                 if (MatchEntities_GetBall()) run.ballBefore = *Ball_GetPosition(MatchEntities_GetBall());
+                // A caption step in the frame leaves an index other than none.
+                GKCaption_ClearIndex();
+                run.description = *GKCaption_GetDescription();
                 ScriptedPads_ClearActions();
                 // The side's own kick-off is taken by its pad.
                 ScriptedPads_PassAtRestarts(0);
@@ -400,12 +416,19 @@ ShotOutcome PlayShot(const Shot &shot, int keeperAttribute, const SetStyle &styl
                 if (t == 12) ScriptedPads_Release(0, 5);
                 return;
             }
+            if (GKCaption_GetIndex() != GKCAPTION_INDEX_NONE && run.placed >= 0) {
+                const SaveDescription &d = run.description;
+                run.o.captions.push_back(CaptionSeen{GKCaption_GetIndex(), *GKCaption_GetFlags(),
+                                                     d.situationSet && d.stepSet && d.shotVectorSet,
+                                                     GKCaption_GetOutput()});
+            }
             if (ended) return;
             if (run.placed < 0) {
                 if (!MatchRun_IsOpenPlay() || frame <= 30) return;
                 sign = MatchEntities_GetAttackSign(0);
                 run.goals = TeamStats_GetGoals(0);
                 PlaceShot(run, sign, keeperAttribute, style);
+                GKCaption_SetOutputMode(GKCAPTION_OUTPUT_MODE_TEXT);
                 run.placed = frame;
                 if (!waitFrames) run.strikeFrom = frame;
                 return;
@@ -615,6 +638,36 @@ TEST_F(KeeperShotSetTest, ShotsAtAPoorKeepersBodyDoNotPassThroughHim)
     ASSERT_EQ(c.keeperHasBody, 1) << "the keeper has no collision body";
     EXPECT_GT(c.metBody, 0) << "no shot at him met his body: the check proves nothing";
     EXPECT_EQ(c.throughBody, 0);
+}
+
+// Every caption step after a save: with the planner's parts in the
+// description a caption is found whose condition holds for the save's flags,
+// its text is the module's text, and a held save's flags say held only when
+// the keeper did take the ball.
+TEST_F(KeeperShotSetTest, EachSaveGetsACaptionThatHoldsForIt)
+{
+    int steps = 0, found = 0;
+    for (int attribute : {99, 1}) {
+        const std::vector<ShotOutcome> &outcomes = SharedSet(attribute, SetStyle{});
+        for (size_t i = 0; i < outcomes.size(); i++) {
+            for (const CaptionSeen &c : outcomes[i].captions) {
+                SCOPED_TRACE(testing::Message() << "attribute " << attribute << " shot " << i << " caption " << c.index);
+                steps++;
+                EXPECT_EQ(c.text, GKCaption_GetText(c.index));
+                if (!c.partsIn) continue;
+                found++;
+                EXPECT_NE(c.index, GKCAPTION_INDEX_NOT_FOUND);
+                EXPECT_EQ(GKCaption_GetCategory(c.index), GKCAPTION_CATEGORY_CONDITION);
+                EXPECT_TRUE(GKCaption_Matches(&c.flags, c.index));
+                if (c.flags.held) {
+                    EXPECT_EQ(outcomes[i].caught, 1);
+                }
+                printf("attribute %d shot %2zu: caption %2d \"%s\"\n", attribute, i, c.index, c.text.c_str());
+            }
+        }
+    }
+    EXPECT_GT(found, 0) << "no save was captioned from a whole description: the check proves nothing (" << steps
+                        << " steps)";
 }
 
 } // namespace

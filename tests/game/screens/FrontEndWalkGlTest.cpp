@@ -18,11 +18,14 @@
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/gadgets/SettingButton.h"
+#include "Core/input/DeviceGuid.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlFrontEndRun.h"
 #include "tests/support/TestPaths.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +175,24 @@ void ExpectNoMissingTexts(Screen *s)
                 for (int k = 0; k < b->GetItemCount(); k++) {
                     EXPECT_STRNE(b->items[k], kMissing) << s->name << " " << p->name;
                 }
+            }
+        }
+    }
+}
+
+// Every value a setting can show fits between its box's two arrows (each
+// 4 pixels wide, 7 in from its edge).
+void ExpectSettingValuesFit(Screen *s)
+{
+    for (int i = 0; i < s->panelRecordCount; i++) {
+        Panel *p = s->panels[i];
+        for (int g = 0; g < p->gadgetCount; g++) {
+            SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g]);
+            if (!b || b->IsHidden() || !b->horizontal) continue;
+            for (int k = 0; k < b->GetItemCount(); k++) {
+                float h = 0.0f;
+                const float w = Font_GetStringWidth(b->itemBox.GetFontRecord(), b->items[k], &h);
+                EXPECT_LE(w, b->itemBox.width - 2 * (7.0f + 2.0f)) << s->name << " " << p->name << " \"" << b->items[k] << "\"";
             }
         }
     }
@@ -330,10 +351,119 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
             EXPECT_EQ(FrontEnd_GetSidePlayerPort(0, 0), 0);
             look("walk-matchcond.bmp");
             ExpectFooterClear(s);
+            ExpectSettingValuesFit(s);
             return false;
         }
         return true;
     }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    EXPECT_EQ(step, DONE) << "stopped at step " << step << " on " << Current();
+}
+
+// A pad works the menus as the keyboard does: a game controller attached
+// through SDL (the program's own device reading, no scripted ports) passes
+// the start screen, moves the main menu's highlight, opens the friendly
+// screen and comes back.
+TEST(FriendlyWalkGl, APadWorksTheMenus)
+{
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no SDL joystick support";
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "Walk Pad";
+    const int index = SDL_JoystickAttachVirtualEx(&d);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick *pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    // The launcher's settings give player 1 this pad with its default map,
+    // as a player who picked it in the launcher has.
+    std::string settings;
+    {
+        ASSERT_EQ(InputDevice_Open(), INPUT_OK);
+        InputPadInfo info;
+        std::memset(&info, 0, sizeof info);
+        for (int32_t i = 0; i < InputDevice_PadCount(); i++) {
+            InputPad *p = InputDevice_PadOpen(i);
+            if (p && InputDevice_PadGetInfo(p, &info) >= 0 && std::strcmp(info.name, "Walk Pad") == 0) break;
+            std::memset(&info, 0, sizeof info);
+        }
+        InputDevice_Close();
+        ASSERT_STREQ(info.name, "Walk Pad");
+        DeviceGuid guid;
+        std::memcpy(&guid, info.instanceId, sizeof guid);
+        char text[40];
+        DeviceGuid_Format(&guid, text);
+        settings = std::string("[controllers]\r\nnumcontrollers=1\r\n[players]\r\nplayer1=") + text +
+                   "\r\n[controller1]\r\nuid=" + text + "\r\ntype=pad\r\nOPT_VIBRATION=0\r\n";
+        const int map[8] = {0, 1, 2, -1, -1, -1, -1, -1};
+        for (int k = 0; k < 8; k++) settings += "action_id_map_" + std::to_string(k) + "=" + std::to_string(map[k]) + "\r\n";
+    }
+
+    enum Step { WAIT_START, MENU, MOVED, UP, FRIENDLY, BACK, DONE };
+    int step = WAIT_START, held = -1, wait = 0, settled = 0;
+    Gadget *first = nullptr;
+    auto focus = []() -> Gadget * {
+        Screen *s = ScreenStack_GetCurrentScreen();
+        Panel *p = s ? s->GetPortPanelRecord(0) : nullptr;
+        return p ? p->GetFocused() : nullptr;
+    };
+    // A button goes down for two frames, then up.
+    auto press = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, 1);
+        held = b;
+        wait = 3;
+        settled = 0;
+    };
+    std::string error;
+    GlFrontEndRun_UseSystemDevices();
+    GlFrontEndRunResult r = GlFrontEndRun_Play(3000, [&](int, int after) {
+        if (!after) {
+            if (wait > 0 && --wait == 1 && held >= 0) SDL_JoystickSetVirtualButton(pad, held, 0), held = -1;
+            return true;
+        }
+        if (wait || !ScreenStack_GetCurrentScreen() || ScreenStack_IsCurrentScreenBusy() || ++settled < 4) return true;
+        switch (step) {
+        case WAIT_START:
+            if (std::strcmp(Current(), "StartScrn") != 0 || StartScrn_GetFrameCount() <= STARTSCRN_TEXT_FRAMES) return true;
+            press(SDL_CONTROLLER_BUTTON_A);
+            step = MENU;
+            return true;
+        case MENU:
+            EXPECT_STREQ(Current(), "TestScreen");
+            first = focus();
+            EXPECT_NE(first, nullptr);
+            press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            step = MOVED;
+            return true;
+        case MOVED:
+            EXPECT_STREQ(Current(), "TestScreen");
+            EXPECT_NE(focus(), first) << "the highlight did not move";
+            press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+            step = UP;
+            return true;
+        case UP:
+            EXPECT_EQ(focus(), first) << "the highlight did not come back";
+            press(SDL_CONTROLLER_BUTTON_A); // "Friendly" has the focus again
+            step = FRIENDLY;
+            return true;
+        case FRIENDLY:
+            EXPECT_STREQ(Current(), "Friendly");
+            press(SDL_CONTROLLER_BUTTON_B);
+            step = BACK;
+            return true;
+        case BACK:
+            EXPECT_STREQ(Current(), "TestScreen");
+            step = DONE;
+            return false;
+        }
+        return true;
+    }, &error, settings);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     ASSERT_EQ(r.engineStarted, 1) << error;
     EXPECT_EQ(step, DONE) << "stopped at step " << step << " on " << Current();
 }

@@ -551,6 +551,9 @@ TEST(MatchDayWalkGl, MatchConditionsToAMatchByKeyboard)
                 }
             }
             EXPECT_EQ(SquadSelect_IsSideDone(1), 1);
+            // The user stands on the eleven: no port is on the confirm box's
+            // panel, so its focus frame is not drawn.
+            EXPECT_FALSE(s->IsPortPanel(s->FindPanel("HPlayerInfo")));
             // Return on the home confirm box.
             if (!focus(s, "HPlayerInfo", "OKBoxHome")) return false;
             press({KEY_RETURN});

@@ -236,6 +236,42 @@ TEST_F(SdlBackend, MouseEventsAreObservedNotTaken)
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+// A click quicker than a frame: the read that holds its press ends before
+// its release, so the button is seen down once, then up with the next read.
+TEST_F(SdlBackend, AClickBetweenTwoReadsIsSeenPressedThenReleased)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) GTEST_SKIP() << "no SDL events";
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    InputMouseEvent events[16];
+    int32_t n = 0;
+    while (InputDevice_MouseReadEvents(events, 16, &n) == INPUT_OK && n > 0) {
+    }
+    SDL_Event ev;
+    memset(&ev, 0, sizeof ev);
+    ev.type = SDL_MOUSEBUTTONUP; // an earlier press's release reads with the press before it
+    ev.button.button = SDL_BUTTON_RIGHT;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONDOWN}) {
+        memset(&ev, 0, sizeof ev);
+        ev.type = type;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ASSERT_EQ(SDL_PushEvent(&ev), 1);
+    }
+    ASSERT_EQ(InputDevice_MouseReadEvents(events, 16, &n), INPUT_OK);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(events[0].offset, INPUT_MOUSE_BUTTON0 + 1);
+    EXPECT_EQ(events[0].data, 0);
+    EXPECT_EQ(events[1].offset, INPUT_MOUSE_BUTTON0);
+    EXPECT_EQ(events[1].data, 0x80);
+    ASSERT_EQ(InputDevice_MouseReadEvents(events, 16, &n), INPUT_OK);
+    ASSERT_EQ(n, 2) << "the release and the second press";
+    EXPECT_EQ(events[0].data, 0);
+    EXPECT_EQ(events[1].data, 0x80);
+    ASSERT_EQ(InputDevice_MouseReadEvents(events, 16, &n), INPUT_OK);
+    EXPECT_EQ(n, 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 TEST_F(SdlBackend, ClipboardWithoutVideoStaysInProcess)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video is running";
