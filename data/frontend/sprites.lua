@@ -53,6 +53,14 @@ sprites = {
   -- so its text stands out against the frame and the other buttons.
   Button_Focus = { texture = "fe_icons", uv = { 116, 52, 124, 60 } },
   White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
+  -- The competition screens' reward pictures (placeholders on the sheet):
+  -- a frame pair per reward kind (the second for a won reward), the
+  -- upgrade stars by count, the trophies by competition.
+  Unlocks = { texture = "fe_sheet", uv = { 0, 0, 8, 8 }, frames = { 12, 1, 4 } },
+  UpgradeStars = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, frames = { 10, 1, 4 } },
+  UpgradeStarsBig = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, frames = { 10, 1, 4 } },
+  Trophies = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  DIYCupBig = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
   -- Kit shirts, one frame per kit style; palette entries 10 and 14 take the
   -- team's colours, so each team has a texture of its own.
   KitsAnim = { texture = "kits_home", uv = { 0, 16, 16, 32 }, frames = { 32, 1, 8 } },

@@ -348,7 +348,7 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         anim = ACTIONEXEC_ANIM_KEEPER_RECOVERY_CHAIN;
         break;
     case ACTION_WALL_MEMBER:
-        ActionHooks_Get()->setPieceWallMemberAnim(&plan->chain, f);
+        ActionHooks_Get()->freeKickWallExecute(&plan->chain, f);
         break;
     case ACTION_SET_PIECE_POSITION_STEP:
         ActionHooks_Get()->setPiecePosMemberAnim(plan, f);

@@ -240,8 +240,8 @@ struct ActionHooks {
     void (*setPieceStartSwitchRestart)();
     // The throw-in target man's flag layer comes off every frame.
     void (*setPieceStartPopTargetManFlag)();
-    // rules/SetPieceWall
-    void (*setPieceWallMemberAnim)(ActionChain *chain, Footballer *f);
+    // rules/FreeKickWall
+    void (*freeKickWallExecute)(ActionChain *chain, Footballer *f);
 };
 
 // Installs the calls (null clears them).

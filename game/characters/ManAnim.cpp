@@ -212,6 +212,16 @@ int ManAnim_IsFresh(const Man *man) { return !man || man->fresh; }
 int ManAnim_HasStarted(const Man *man) { return man ? man->started : 0; }
 
 float ManAnim_GetElapsed(const Man *man) { return man && man->channel ? man->channel->time : 0.0f; }
+void ManAnim_GetContactOffset(Vector4 *out, const AnimInfoCopy *info, float height)
+{
+    if (!out) return;
+    if (!info) {
+        *out = Vector4{0, 0, 0, 0};
+        return;
+    }
+    AnimInfo_GetContactOffset(out, info, height);
+}
+
 float ManAnim_GetFrame(const Man *man) { return man && man->channel ? AnimChannel_GetTime(&man->player, man->channel) : 0.0f; }
 float ManAnim_GetTimeScale(const Man *man) { return man && man->channel ? man->channel->params.timeScale : 1.0f; }
 

@@ -88,6 +88,9 @@ int ManAnim_GetAnimId(const Man *man);
 // The play class of an animation (2, 5, 6, 4, 1 by animation groups; 0
 // none). The groups are not built, so every animation answers 0.
 int ManAnim_GetPlayClass(const Man *man, int *outPair, int animId);
+// The ball-contact offset of an animation (its working copy) for a man of
+// that height (metres): what the replay records for every man.
+void ManAnim_GetContactOffset(Vector4 *out, const AnimInfoCopy *info, float height);
 // The current channel's time, 0 when none.
 float ManAnim_GetElapsed(const Man *man);
 // The time position in the current BankAnim (start frame + channel time).

@@ -64,7 +64,7 @@ void ToggleDevButtons()
     PadInput_SetDevButtons(s_dev.devButtons);
 }
 
-void ToggleReplayInterpolation() { Replay_ToggleInterpolation(); }
+void ToggleReplayInterpolation() { ReplayCursor_ToggleInterpolation(); }
 void TogglePitchWear() { Pitch2_ToggleWear(); }
 
 int32_t AddBound(int bank, const char *text, DebugMenuCallback callback)

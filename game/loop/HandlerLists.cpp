@@ -604,7 +604,7 @@ const HandlerModuleStep kInit[] = {
     {A, "GKGoalMouth_Init", GKGoalMouth_Init},
     {A, "GKDistribution_Init", GKDistribution_Init},
     {A, "SetPieceSeq_Init", SetPieceSeq_Init},
-    {A, "FreeKickWall_Init", FreeKickWall_Init},
+    {A, "FreeKickWall_Stop", FreeKickWall_Stop},
     {A, "SetPiecePos_Init", SetPiecePos_Init},
     {A, "PlayerRuns_Init", PlayerRuns_Init},
     {A, "MarkRunners_Init", MarkRunners_Init},
@@ -672,7 +672,7 @@ const HandlerModuleStep kReset[] = {
     {A, "GKGoalMouth_ClearRushes", GKGoalMouth_ClearRushes},
     {A, "PlayerRuns_Reset", PlayerRuns_Reset},
     {A, "SetPiecePos_DeInit", SetPiecePos_DeInit},
-    {A, "FreeKickWall_Reset", FreeKickWall_Reset},
+    {A, "FreeKickWall_Stop", FreeKickWall_Stop},
     {A, "SetPiecePos_ClearSequenceStartFlag", SetPiecePos_ClearSequenceStartFlag},
     {A, "PlayerRuns_DeInit", PlayerRuns_DeInit},
     {A, "MarkRunners_ResetAll", MarkRunners_ResetAll},
@@ -980,11 +980,11 @@ const HandlerFrameStep kRender[] = {
     {"GKCover_DrawDebug", GKCover_DrawDebug, HandlerLists_GoalieMovementShown},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
     // Replay overlay and text.
-    {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
+    {"Replay_DrawOverlay", Replay_DrawOverlay, Replay_IsActive},
     {"SetPieceState_IsInProgress", HandlerLists_QuerySetPieceState, Replay_IsActive},
     // The objects the men's animations hold.
     {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
-    {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+    {"UserReplay_DrawDebugText", UserReplay_DrawDebugText, nullptr},
     // The playing cutscene's name, under its debug switch.
     {"Cutscene_DrawName", Cutscene_DrawName, Cutscene_IsPlaying},
     // The developer test beds' menus and overlays.

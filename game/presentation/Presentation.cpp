@@ -24,7 +24,7 @@
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/MatchFacts.h"
 #include "game/presentation/Replay.h"
-#include "game/presentation/ReplayDirector.h"
+#include "game/presentation/replay/ReplayDirector.h"
 #include "game/rules/FoulReport.h"
 #include "game/rules/RefDecision.h"
 #include "game/rules/Referee.h"

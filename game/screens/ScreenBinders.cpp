@@ -4,6 +4,12 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
+#include "game/screens/DIYComp.h"
+#include "game/screens/DIYCup.h"
+#include "game/screens/DIYLeague.h"
+#include "game/screens/DIYSel.h"
+#include "game/screens/DIYTeamSel.h"
+#include "game/screens/DIYTour.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/Fixtures.h"
 #include "game/screens/Friendly.h"
@@ -22,6 +28,7 @@
 #include "game/screens/Load.h"
 #include "game/screens/SelMemCrd.h"
 #include "game/screens/StartScrn.h"
+#include "game/screens/TeamSelect.h"
 #include "game/screens/TestScreen.h"
 #include "game/screens/TopScorers.h"
 #include "game/ui/frontend/ScreenDispatch.h"
@@ -60,6 +67,13 @@ const BinderRow kBinders[] = {
     {"CupScore", CupScore_Bind},
     {"PresetRule", PresetRule_Bind},
     {"TopScorers", TopScorers_Bind},
+    {"TeamSelect", TeamSelect_Bind},
+    {"DIYSel", DIYSel_Bind},
+    {"DIYComp", DIYComp_Bind},
+    {"DIYLeague", DIYLeague_Bind},
+    {"DIYCup", DIYCup_Bind},
+    {"DIYTour", DIYTour_Bind},
+    {"DIYTeamSel", DIYTeamSel_Bind},
 };
 } // namespace
 

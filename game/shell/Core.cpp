@@ -565,7 +565,7 @@ intptr_t Core_WindowProc(OsWindow *window, int32_t kind, intptr_t wParam, intptr
         return OsWindow_DefaultProc(window, OSMSG_KEYDOWN, OS_VK_ESCAPE, 0);
     case OSMSG_ACTIVATE_APP:
         if (MatchFlow_GetState() == MATCHFLOW_MATCH_RUNNING && MatchInfo_GetRoundKind() == ROUND_REPLAY &&
-            Replay_GetCameraState() != REPLAYCAMERA_USER) {
+            !UserReplay_IsPaused()) {
             Hud_ReplayPlayPauseIcon(0);
             Hud_ReplayControlsSelect(2);
             Replay_TogglePause();

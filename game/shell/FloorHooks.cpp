@@ -69,7 +69,7 @@
 #include "game/rules/SetPieceKick.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceStart.h"
-#include "game/rules/SetPieceWall.h"
+#include "game/rules/FreeKickWall.h"
 #include "game/rules/StoppageReaction.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/layout/LayoutMenu.h"
@@ -178,7 +178,7 @@ void FloorHooks_Install()
 
     // The game data.
     GameDataHooks data = {};
-    data.allocReplaySave = Replay_AllocSaveBuffer;
+    data.allocReplaySave = ReplayStore_AllocSaveBuffer;
     GameData::SetHooks(&data);
 
     WorldDbHooks world = {};
@@ -363,7 +363,7 @@ void FloorHooks_Install()
     actions.setPieceStartOnTaken = SetPieceStart_OnTaken;
     actions.setPieceStartSwitchRestart = SetPieceStart_SwitchRestart;
     actions.setPieceStartPopTargetManFlag = SetPieceStart_PopTargetManFlag;
-    actions.setPieceWallMemberAnim = SetPieceWall_MemberAnim;
+    actions.freeKickWallExecute = FreeKickWall_Execute;
     actions.playerAIReadReach = ReadReach;
     actions.playerAISetThought = SetThought;
     actions.playerAIHasThought = HasThought;

@@ -28,6 +28,7 @@
 #include "game/screens/Dummy.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/MatchOverlay.h"
+#include "game/screens/ReplayMenu.h"
 #include "game/shell/Core.h"
 #include "game/shell/FrontEndFlow.h"
 #include "game/shell/MatchFlow.h"
@@ -36,10 +37,33 @@
 #include "game/ui/frontend/FeSprite.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/ScriptHost.h"
+#include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/TextResource.h"
 #include "game/world/camera/View.h"
 #include "game/shell/StateRender.h"
+
+namespace {
+// The front end's parts of the replay: its user-replay rule and the sprites.
+int ReplayScreenAllows() { return ScreenStack_IsCurrentScreenNamed("MatchStats") ? 0 : 1; }
+void *FindReplaySprite(const char *name) { return FeSprite_Find(name); }
+void DrawReplaySprite(void *sprite, float x, float y, int alpha)
+{
+    FeSpriteRecord *s = (FeSpriteRecord *)sprite;
+    FeSprite_SetPosition(s, x, y);
+    FeSprite_SetColour(s, 255, 255, 255, alpha);
+    FeSprite_Draw(s);
+}
+TextureRecord *FindSpriteTexture(const char *name)
+{
+    const FeSpriteRecord *sprite = FeSprite_Find(name);
+    return sprite ? sprite->texture : nullptr;
+}
+void PrintReplayDebug(float x, float y, const char *text)
+{
+    if (FontRecord *font = TextResource_GetFont(3)) Font_Print(font, text, x, y, 0, 0xFFF0F0F0u);
+}
+} // namespace
 
 namespace {
 void DrawRefereeText(int font, float x, float y, uint32_t colour, const char *text)
@@ -111,11 +135,17 @@ void GameHooks_Install()
     MatchOverlay_SetHooks(&overlay);
 
     Replay_SetStoppedHook(MatchFlow_ReplayStopped);
+    Replay_SetUserReplayRule(ReplayScreenAllows);
+    const ReplayOverlayHooks replayOverlay = {FindReplaySprite, DrawReplaySprite, PrintReplayDebug};
+    Replay_SetOverlayHooks(&replayOverlay);
+    UserReplay_SetMenuStateHook(ReplayMenu_SetReplayState);
+    const OffsideLineHooks offsideLine = {FindSpriteTexture};
+    OffsideLine_SetHooks(&offsideLine);
 
     RefereeHooks referee = {};
     referee.setIncident = Dummy_SetIncident;
-    referee.setCloseMiss = Replay_SetCloseMiss;
-    referee.setKeeperTouch = Replay_SetKeeperTouch;
+    referee.setCloseMiss = ReplayDirector_SetNearMiss;
+    referee.setKeeperTouch = ReplayDirector_SetKeeperMode;
     referee.drawDebugText = DrawRefereeText;
     RefereeHooks_Set(&referee);
     SetPieceChoice_SetSideTeamQuery(FrontEnd_GetSideTeam);

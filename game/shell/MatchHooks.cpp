@@ -78,6 +78,13 @@
 #include <cstring>
 
 namespace {
+// A restart taken starts play again: the replay tags the frame and records
+// from here (the set-piece kick switches recording on).
+void ReplaySetPieceTaken()
+{
+    Replay_SetRecording(1);
+    Replay_NoteSetPieceTaken();
+}
 
 // The adapters reach into records of the modules above the match.
 
@@ -194,12 +201,19 @@ void MatchHooks_Install()
         .isOverAlt = ShootoutPastFiveEach,
     };
     ShootoutQuery_Set(&shootout);
-    // The replay keeps its owner, the user's pause and its stop; the rest of
-    // the controls answer as a replay that plays nothing.
+    // The replay screen's controls drive the user replay camera.
     ReplayControl replay = {};
     replay.startPort = Replay_GetStartPort;
-    replay.stopFromMenu = Replay_Stop;
+    replay.progress = Replay_GetProgress;
+    replay.cameraTeam = Replay_GetCameraTeam;
+    replay.stopFromMenu = Replay_StopFromMenu;
+    replay.restart = UserReplay_Rewind;
     replay.togglePause = Replay_TogglePause;
+    replay.setPlaybackSpeed = UserReplay_SetSpeed;
+    replay.cameraNext = UserReplay_NextView;
+    replay.cameraPrevious = UserReplay_PreviousView;
+    replay.zoomStep = UserReplay_Zoom;
+    replay.followPlayer = UserReplay_SelectPlayer;
     ReplayControl_Set(&replay);
     static const GeomHooks geom = {
         .cameraIndex = View_GetCameraIndex,
@@ -371,7 +385,7 @@ void MatchHooks_Install()
     SetPieceState_SetHooks(&setPieceState);
     static const SetPieceStartHooks setPieceStart = {
         .replayIsActive = Replay_IsActive,
-        .replayNoteSetPieceStart = Replay_NoteSetPieceTaken,
+        .replayNoteSetPieceStart = ReplaySetPieceTaken,
         .viewSetCamera = View_SetCamera,
         .viewSetZoom = View_SetZoom,
         .viewSetRotation = View_SetRotation,

@@ -2,8 +2,11 @@
 // table images (category ranges, style table, competitions); an image of the
 // wrong size is refused, and whatever loads answers every question within
 // its bounds: categories 0..21, stars 1..10, skill stars 0..10, generated
-// squads inside their record.
+// squads inside their record, the preset screen's competition lists within
+// their entries.
 #include "game/data/EditTables.h"
+#include "game/screens/TeamSelect.h"
+#include "game/ui/frontend/FrontEnd.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const int usable = EditTables_IsCompetitionUsable(kind, i, i % 5);
             if (usable != 0 && usable != 1) abort();
         }
+    // The preset screen's lists: counts within what the entries hold.
+    if (const uint8_t *image = EditTables_GetCompsTable(t)) {
+        TeamSelectEntry e;
+        for (int kind = 0; kind < 3; kind++)
+            for (int country = -1; country <= 9; country++) {
+                const int n = TeamSelect_CountryEntryCount(image, kind, country);
+                if (n < 0 || n > TEAMSELECT_COUNTRY_COMPS) abort();
+                for (int i = -1; i <= 6; i++) {
+                    if (!TeamSelect_ReadEntry(image, kind, country, i, &e)) continue;
+                    if (e.teamCount < 0 || e.teamCount > TEAMSELECT_TEAMS) abort();
+                    if (e.name[TEAMSELECT_NAME_CHARS] != 0) abort();
+                    (void)TeamSelect_KindFromCode(e.kindCode);
+                    (void)FrontEnd_GetRewardNameByKey(e.id);
+                }
+            }
+    }
     EditTables_Free(t);
     return 0;
 }

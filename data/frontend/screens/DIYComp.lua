@@ -1,13 +1,11 @@
--- The "DIYComp" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- A plain menu of do-it-yourself competitions.
 DIYComp = {
   title = "DIY_COMPETITION",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "DIYCompPnl",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    DIYCompPnl = { panel = "DIYCompPnl", pos = { 210, 180 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "Friendly" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,12 @@
--- The "DIYTour" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The do-it-yourself tournament's rules: its name and number settings, and the
+-- footer with "RANDOM" and "DONE".
 DIYTour = {
   title = "DIY_TOURNAMENT",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "BACK", "STR_HELPTEXT_4" } },
+  defaultpanel = "Rule",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    Rule = { panel = "DIYTrRule", pos = { 110, 120 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "EditBox", down = "Tooltip" },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "Rule" },
   },
 }

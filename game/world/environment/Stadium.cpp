@@ -26,6 +26,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/cutscene/Cutscene.h"
+#include "game/presentation/replay/Replay.h"
 #include "Core/scene/ModelBlob.h"
 
 #include <algorithm>
@@ -935,8 +936,12 @@ void Stadium_AttachShadowTexture()
 void Stadium_Update()
 {
     if (!s.loaded) return;
-    const int g0 = TeamStats_GetGoals(0), g1 = TeamStats_GetGoals(1);
-    const int a0 = TeamStats_GetAggregateGoals(0), a1 = TeamStats_GetAggregateGoals(1);
+    // During a replay the board shows the replayed frame's score and clock.
+    const bool replay = Replay_IsActive() != 0;
+    const int g0 = replay ? Replay_GetGoals(0) : TeamStats_GetGoals(0);
+    const int g1 = replay ? Replay_GetGoals(1) : TeamStats_GetGoals(1);
+    const int a0 = replay ? Replay_GetAggregateGoals(0) : TeamStats_GetAggregateGoals(0);
+    const int a1 = replay ? Replay_GetAggregateGoals(1) : TeamStats_GetAggregateGoals(1);
     if (g0 != s.lastGoals[0] || g1 != s.lastGoals[1]) {
         const char *h = WorldDb_GetClubName(TeamSheet_GetClubId(0));
         const char *a = WorldDb_GetClubName(TeamSheet_GetClubId(1));
@@ -957,7 +962,8 @@ void Stadium_Update()
     }
     if (s.layoutFlag) {
         const int32_t seconds = MatchClock_GetSeconds();
-        snprintf(s.texts[2], sizeof(s.texts[2]), "%02d:%02d", (int)(seconds / 60), (int)(seconds % 60));
+        if (replay) snprintf(s.texts[2], sizeof(s.texts[2]), "%02d:%02d", Replay_GetClockMinutes(), Replay_GetClockSeconds());
+        else snprintf(s.texts[2], sizeof(s.texts[2]), "%02d:%02d", (int)(seconds / 60), (int)(seconds % 60));
         WorldDb_FoldAccents(s.texts[2]);
     }
 }

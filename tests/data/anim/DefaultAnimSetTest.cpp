@@ -246,6 +246,41 @@ TEST_F(DefaultAnimSet, TheThrowInRunUpWalkTravels)
     EXPECT_NEAR(AnimBank_GetLength(row->animId), 1200.0f, 1.0f);
 }
 
+// The free-kick wall's moves: forming up, standing, the jump through a raise
+// window without touching the ball, and the step aside that carries him
+// sideways.
+TEST_F(DefaultAnimSet, TheWallsMoves)
+{
+    LoadMatch();
+    struct Case {
+        int move, animId;
+        float length;
+    } cases[] = {{1070, 1070, 1200.0f}, {1072, 1072, 1600.0f}, {1074, 1074, 900.0f}, {1076, 1071, 600.0f}};
+    for (const Case &c : cases) {
+        const AnimMoveRow *row = AnimFlags_GetMoveRow(c.move);
+        ASSERT_NE(row, nullptr) << c.move;
+        EXPECT_EQ(row->animId, c.animId) << c.move;
+        EXPECT_NEAR(AnimBank_GetLength(row->animId), c.length, 1.0f) << c.move;
+        AnimInfo info;
+        ASSERT_EQ(AnimBank_GetInfo(&info, row->animId), 1);
+        EXPECT_EQ(info.infoFlags & ANIMINFO_HAS_CONTACTS, 0) << c.move << " never touches the ball";
+    }
+    Vector4 d;
+    AnimInfoCopy form = MoveCopy(1070), stand = MoveCopy(1072), step = MoveCopy(1076);
+    AnimInfo_GetDisplacement(&d, &form);
+    EXPECT_LT(std::hypot(d.x, d.z), 0.05f) << "he forms where he was placed";
+    AnimInfo_GetDisplacement(&d, &stand);
+    EXPECT_LT(std::hypot(d.x, d.z), 0.05f);
+    AnimInfo_GetDisplacement(&d, &step);
+    EXPECT_NEAR(std::fabs(d.z), 0.9f, 0.05f) << "a side step";
+    EXPECT_LT(std::fabs(d.x), 0.05f);
+    const int jump = AnimBank_GetSlot(1074);
+    EXPECT_EQ(AnimBank_HasWindow(jump), 1);
+    EXPECT_EQ(AnimBank_FrameInRaiseWindow(jump, 400.0f), 1);
+    EXPECT_EQ(AnimBank_FrameInRaiseWindow(jump, 100.0f), 0);
+    EXPECT_EQ(AnimBank_HasWindow(AnimBank_GetSlot(1072)), 0);
+}
+
 // The moving traps and receives the match picks by the sixteenth-turn
 // sector toward where the man is to go turn him through that sector, so a
 // dribbler asked to go behind him turns with the ball (a touch that kept

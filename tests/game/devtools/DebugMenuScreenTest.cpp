@@ -72,12 +72,12 @@ TEST_F(DebugMenuScreenTest, DevelopmentLinesAndTheToolLine)
     DebugMenu_RunAction(66, 6);
     EXPECT_STREQ(DebugMenu_GetItemText(66), "Development Buttons : Off");
 
-    const int interpolation = Replay_IsInterpolationOn(), wear = Pitch2_IsWearOn();
+    const int interpolation = ReplayCursor_IsInterpolationOn(), wear = Pitch2_IsWearOn();
     DebugMenu_RunAction(69, 6);
     DebugMenu_RunAction(70, 6);
-    EXPECT_NE(Replay_IsInterpolationOn(), interpolation);
+    EXPECT_NE(ReplayCursor_IsInterpolationOn(), interpolation);
     EXPECT_NE(Pitch2_IsWearOn(), wear);
-    Replay_ToggleInterpolation();
+    ReplayCursor_ToggleInterpolation();
     Pitch2_ToggleWear();
 
     // Building again starts from empty banks.

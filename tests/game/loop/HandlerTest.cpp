@@ -172,6 +172,7 @@
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/SetPieceTaking.h"
 #include "game/rules/SetPieceAITuning.h"
+#include "game/rules/Discipline.h"
 #include "game/rules/Shootout.h"
 #include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
@@ -263,6 +264,7 @@ const Expected kInitList[] = {
     {R, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtRestart},
     {A, "CallForBall_InitCallers", CallForBall_InitCallers}, {A, "ZoneAI_Init", ZoneAI_Init},
     {A, "PitchZone_Init", PitchZone_Init}, {A, "Restart_Init", Restart_Init},
+    {A, "Discipline_InitMatch", Discipline_InitMatch},
     {A, "RefDecision_Init", RefDecision_Init}, {A, "PitchGrid_Init", PitchGrid_Init},
     {A, "Offside_Init", Offside_Init}, {A, "MenCollision_Init", MenCollision_Init},
     {A, "MatchClock_Init", MatchClock_Init}, {A, "Angle_Init", Angle_Init},
@@ -279,7 +281,7 @@ const Expected kInitList[] = {
     {A, "GKIntercept_Init", GKIntercept_Init}, {A, "GKMode_Init", GKMode_Init},
     {A, "GKPosition_Init", GKPosition_Init}, {A, "GKGoalMouth_Init", GKGoalMouth_Init},
     {A, "GKDistribution_Init", GKDistribution_Init}, {A, "SetPieceSeq_Init", SetPieceSeq_Init},
-    {A, "FreeKickWall_Init", FreeKickWall_Init}, {A, "SetPiecePos_Init", SetPiecePos_Init},
+    {A, "FreeKickWall_Stop", FreeKickWall_Stop}, {A, "SetPiecePos_Init", SetPiecePos_Init},
     {A, "PlayerRuns_Init", PlayerRuns_Init}, {A, "MarkRunners_Init", MarkRunners_Init},
     {A, "SetPieceStart_Init", SetPieceStart_Init}, {A, "SetPieceTaking_Init", SetPieceTaking_Init},
     {A, "GKRecover_Init", GKRecover_Init}, {A, "ActionAnimData_InitHook", ActionAnimData_InitHook},
@@ -317,7 +319,7 @@ const Expected kResetList[] = {
     {A, "MatchClock_Reset", MatchClock_Reset}, {A, "GKPosition_Reset", GKPosition_Reset},
     {A, "GKGoalMouth_Reset", GKGoalMouth_Reset}, {A, "GKMode_Reset", GKMode_Reset},
     {A, "GKGoalMouth_ClearRushes", GKGoalMouth_ClearRushes}, {A, "PlayerRuns_Reset", PlayerRuns_Reset},
-    {A, "SetPiecePos_DeInit", SetPiecePos_DeInit}, {A, "FreeKickWall_Reset", FreeKickWall_Reset},
+    {A, "SetPiecePos_DeInit", SetPiecePos_DeInit}, {A, "FreeKickWall_Stop", FreeKickWall_Stop},
     {A, "SetPiecePos_ClearSequenceStartFlag", SetPiecePos_ClearSequenceStartFlag},
     {A, "PlayerRuns_DeInit", PlayerRuns_DeInit}, {A, "MarkRunners_ResetAll", MarkRunners_ResetAll},
     {A, "GKPlan_Reset", GKPlan_Reset}, {A, "GKSaveDecision_Reset", GKSaveDecision_Reset},
@@ -551,10 +553,10 @@ const std::vector<HandlerFrameStep> kRenderList = {
     {"Support_DrawAttackDefendLines", Support_DrawAttackDefendLines, nullptr},
     {"GKCover_DrawDebug", GKCover_DrawDebug, HandlerLists_GoalieMovementShown},
     {"PeriodEnd_DrawDebug", PeriodEnd_DrawDebug, RefDecision_IsDisplayOn},
-    {"Replay_RenderOverlay", Replay_RenderOverlay, Replay_IsActive},
+    {"Replay_DrawOverlay", Replay_DrawOverlay, Replay_IsActive},
     {"SetPieceState_IsInProgress", HandlerLists_QuerySetPieceState, Replay_IsActive},
     {"AnimObjects_RenderAll", AnimObjects_RenderAll, nullptr},
-    {"Replay_RenderDebugText", Replay_RenderDebugText, nullptr},
+    {"UserReplay_DrawDebugText", UserReplay_DrawDebugText, nullptr},
     {"Cutscene_DrawName", Cutscene_DrawName, Cutscene_IsPlaying},
     {"MatchTestBeds_Render", MatchTestBeds_Render, nullptr},
 };

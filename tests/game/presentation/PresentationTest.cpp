@@ -86,6 +86,9 @@ protected:
             const MatchPadRecord r = SkipRecord();
             Presentation_HandlePadInput(&r, 0);
         }
+        // The handler's order: the replay's frame (which ends a replay that has
+        // no frames to play) before the director's.
+        Replay_Update();
         Presentation_LatchStoppage();
         Presentation_Update();
         Transition_Update();

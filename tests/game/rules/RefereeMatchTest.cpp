@@ -222,7 +222,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     TouchBy(0, 9);
     f = Cross({s0 * 52.0f, 2.8f, 1, 1}, {s0 * 53.0f, 2.8f, 1, 1});
     EXPECT_EQ(f.code, 7);
-    EXPECT_EQ(Replay_IsCloseMiss(), 1);
+    EXPECT_EQ(ReplayDirector_IsNearMiss(), 1);
     EXPECT_EQ(TeamStats_GetGoals(0), 1);
     UntilInPlay();
 

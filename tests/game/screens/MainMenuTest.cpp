@@ -140,7 +140,7 @@ TEST_F(MainMenuTest, EachButtonChoosesItsSectionAndScreen)
         EXPECT_EQ(FrontEnd_GetMenuSection(), c.section < 0 ? 7 : c.section);
         EXPECT_EQ(TestScreen_GetCursorVisible(), 0);
     }
-    EXPECT_STREQ(ContSelect_GetMatchChoice()->title, "FRIENDLY");
+    EXPECT_STREQ(ContSelect_GetMatchChoice()->title, "PRESET COMPETITION"); // the last set-up handed on
     EXPECT_STREQ(TeamSelect_GetSetup()->headerKey, "PRESET_TITLE");
     EXPECT_EQ(TeamSelect_GetSetup()->word4, 1);
     EXPECT_EQ(DIYSel_GetCustom(), 0);

@@ -18,6 +18,13 @@
 #include "game/screens/PreMatchV.h"
 #include "game/screens/SquadSelect.h"
 #include "game/screens/TestScreen.h"
+#include "game/screens/TeamSelect.h"
+#include "game/screens/DIY.h"
+#include "game/screens/DIYComp.h"
+#include "game/screens/DIYCup.h"
+#include "game/screens/DIYLeague.h"
+#include "game/screens/DIYSel.h"
+#include "game/screens/DIYTour.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/support/ScriptedPads.h"
@@ -54,7 +61,13 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"CupIntro", CupIntro_Bind},
                         {"CupScore", CupScore_Bind},
                         {"PresetRule", PresetRule_Bind},
-                        {"TopScorers", TopScorers_Bind}};
+                        {"TopScorers", TopScorers_Bind},
+                        {"TeamSelect", TeamSelect_Bind},
+                        {"DIYSel", DIYSel_Bind},
+                        {"DIYComp", DIYComp_Bind},
+                        {"DIYLeague", DIYLeague_Bind},
+                        {"DIYCup", DIYCup_Bind},
+                        {"DIYTour", DIYTour_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -119,6 +132,23 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
             for (auto press : {PresetRule_OnStanding, PresetRule_OnContinue}) press(nullptr);
         if (!std::strcmp(c.name, "TopScorers"))
             for (auto press : {TopScorers_OnViewTables, TopScorers_OnContinue}) press(nullptr);
+        if (!std::strcmp(c.name, "TeamSelect")) {
+            for (auto press : {TeamSelect_PageUp, TeamSelect_PageDown, TeamSelect_OnClear, TeamSelect_OnTeamPressed,
+                               TeamSelect_OnContinue})
+                press(nullptr);
+            TeamSelect_OnSettingChanged();
+            TeamSelect_OnExitDone(screen);
+        }
+        if (!std::strcmp(c.name, "DIYLeague")) for (auto press : {DIYLeague_OnRandom, DIYLeague_OnDone}) press(nullptr);
+        if (!std::strcmp(c.name, "DIYCup")) {
+            DIYCup_OnTeamCountChanged();
+            for (auto press : {DIYCup_OnRandom, DIYCup_OnDone}) press(nullptr);
+        }
+        if (!std::strcmp(c.name, "DIYTour")) {
+            DIYTour_OnGroupsChanged();
+            DIYTour_OnPerGroupChanged();
+            for (auto press : {DIYTour_OnRandom, DIYTour_OnDone}) press(nullptr);
+        }
         if (!std::strcmp(c.name, "MatchCond")) {
             MatchCond_OnRandom(nullptr);
             MatchCond_OnDone(nullptr);

@@ -242,7 +242,7 @@ TEST_F(MatchFlowTest, ResumeIntoReplayStartsItForThePausePort)
     EXPECT_EQ(AudioDirector_IsPaused(), 0);
 }
 
-TEST_F(MatchFlowTest, ResumeStopsARunningReplayWhichReturnsToTheFrontEnd)
+TEST_F(MatchFlowTest, ResumeStopsARunningReplayAndTheMatchRunsOn)
 {
     StartRunningMatch();
     MatchFlow_SetFrontEndOverMatch();
@@ -252,12 +252,10 @@ TEST_F(MatchFlowTest, ResumeStopsARunningReplayWhichReturnsToTheFrontEnd)
     EventQueue_Post(EVENTQ_REQUESTS, REQUEST_RESUME);
     MatchFlow_Update();
     EXPECT_EQ(Replay_IsActive(), 0);
-    // The stopped replay hands control back to the screens over the match.
-    EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_FRONT_END_OVER_MATCH);
-    auto notices = Drain(EVENTQ_NOTICES);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].message, NOTICE_REPLAY_STOPPED);
-    EXPECT_EQ(notices[0].parameter, 0);
+    // Outside the replay viewer a stopped replay gives the match back: the
+    // front end hears nothing.
+    EXPECT_EQ(MatchFlow_GetState(), MATCHFLOW_MATCH_RUNNING);
+    EXPECT_TRUE(Drain(EVENTQ_NOTICES).empty());
 }
 
 // A pause in a scripted match reaches the menu driver on queue 0, which

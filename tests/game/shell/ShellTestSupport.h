@@ -2,6 +2,8 @@
 // event queues, a fresh game state, scripted controller ports and the
 // neighbouring modules back at their start.
 #pragma once
+#include "game/match/MatchPhase.h"
+#include "game/match/SetPieceState.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -119,8 +121,15 @@ protected:
         ScriptedPads_Press(port, action);
     }
 
+    // The front end allows user replays and play is running (no user
+    // replay starts while a restart is pending or a period's kick-off waits).
     static void AllowUserReplays()
     {
         Replay_SetUserReplayRule([] { return 1; });
+        MatchPhase_SetState(MATCHSTATE_IN_PLAY);
+        SetPieceState_SetRestartType(RESTART_NONE);
+        // A replay needs two stored frames to play (with fewer it ends at once).
+        static ReplayCapture blank;
+        for (int i = 0; i < 2 && ReplayStore_GetFrameCount() < 2; i++) ReplayStore_StoreFrame(&blank);
     }
 };

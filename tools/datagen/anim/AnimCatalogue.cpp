@@ -551,6 +551,22 @@ AnimRole Role(int id)
     if (In(id, 900, 999)) return (id % 4 == 0) ? Idle(id) : GkMove(id, 30.0f, (id % 2) ? 40.0f : -40.0f, 800);
     if (In(id, 1000, 1015)) return GkMove(id, 20.0f, 0.0f, 800);
     if (In(id, 1040, 1060)) return Foot(id, FAM_RECEIVE, 900, 320, 40.0f);
+    // The free-kick wall: forming up, standing, the jump at the kick and
+    // the step aside (move 1076 plays 1071). All stay reactions, so the
+    // property rows served by family fall as before.
+    if (id == 1070) return Base(id, FAM_REACT, 1200);
+    if (id == 1071) {
+        AnimRole r = Base(id, FAM_REACT, 600);
+        r.side = 90.0f;
+        return r;
+    }
+    if (id == 1072) return Base(id, FAM_REACT, 1600);
+    if (id == 1074) {
+        AnimRole r = Base(id, FAM_REACT, 900);
+        r.window = 1;
+        r.jumpPeak = 400;
+        return r;
+    }
     if (In(id, 1032, 1074)) return React(id);
     if (In(id, 1100, 1121)) return (id % 2) ? GetUp(id) : Fall(id);
     if (In(id, 1200, 1348)) return Run(id, 35.0f + 2.0f * (float)(id % 10));
@@ -676,6 +692,7 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     for (int k = 867; k <= 998; k++) m[k] = {929, 0};
     // The restarts' special corner and free kick strike the ball as well.
     m[1077] = m[1079] = {929, 0};
+    m[1076] = {1071, 0}; // the wall man's step aside
     // The restarts' own kicks, throws and the keeper's distribution strike
     // the ball with that strike too until they have animations of their
     // own: the kick-off, the goal kick, the short corners and penalties,

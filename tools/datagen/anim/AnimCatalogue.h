@@ -45,6 +45,7 @@ struct AnimRole {
     int followUp;   // 1: a keyed save's hold, 2: its parry
     int variant;    // varies the limb motion between like animations
     int touch;      // 1: a dribble touch: the foot meets the ball once and pushes it on
+    int jumpPeak;   // a jump without the ball: its highest point in ms (raise window around it), 0 none
 };
 
 // Where the ball tracks are measured from: the root stands this far above

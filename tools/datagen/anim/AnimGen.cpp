@@ -116,10 +116,10 @@ AnimBankWriterFacing Facing(const AnimRole &r)
         int ms = r.length * i / 4;
         f.keys.push_back({ANIMMOTION_REST_HEADING + AnimMotion_HeadingAt(r, (float)ms / (float)r.length), ms});
     }
-    if (r.window && r.contact > 0) {
-        f.windowStart = std::max(0, r.contact - 240);
-        f.windowPeak = r.contact;
-        f.windowEnd = std::min(r.length, r.contact + 240);
+    if (const int peak = AnimMotion_RaisePeak(r)) {
+        f.windowStart = std::max(0, peak - 240);
+        f.windowPeak = peak;
+        f.windowEnd = std::min(r.length, peak + 240);
     }
     return f;
 }

@@ -29,10 +29,17 @@ float Progress(const AnimRole &r, float u) { return r.family == FAM_RUN ? u : Sm
 
 float AnimMotion_HeadingAt(const AnimRole &r, float u) { return r.turn * Smooth(u); }
 
+int AnimMotion_RaisePeak(const AnimRole &r)
+{
+    if (!r.window) return 0;
+    return r.contact > 0 ? r.contact : r.jumpPeak;
+}
+
 float AnimMotion_LiftAt(const AnimRole &r, float t)
 {
-    if (!r.window || r.contact == 0) return 0.0f;
-    float d = (t - (float)r.contact) / 240.0f;
+    const int peak = AnimMotion_RaisePeak(r);
+    if (peak == 0) return 0.0f;
+    float d = (t - (float)peak) / 240.0f;
     return fabsf(d) >= 1.0f ? 0.0f : ANIMCAT_JUMP_LIFT * cosf(d * kPi * 0.5f);
 }
 

@@ -14,6 +14,9 @@ constexpr float ANIMMOTION_ROOT_REST_HEIGHT = ANIMCAT_ROOT_HEIGHT;
 
 // The root's extra heading at u in 0..1 of the clip (radians).
 float AnimMotion_HeadingAt(const AnimRole &r, float u);
+// The highest point of a jump with a raise window (its contact, or the
+// jump's own peak without the ball) in ms; 0 when it has no window.
+int AnimMotion_RaisePeak(const AnimRole &r);
 // The root's lift at time t (ms) of a jumping role, centimetres.
 float AnimMotion_LiftAt(const AnimRole &r, float t);
 // The keyframe animation of a role.

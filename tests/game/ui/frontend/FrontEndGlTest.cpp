@@ -115,8 +115,12 @@ TEST(FrontEndGl, StartScreenMainMenuSubmenuAndPopupThroughTheGamesOwnStart)
             }
             EXPECT_STREQ(Current(), "TeamSelect");
             EXPECT_GT(Lit(), 0.1);
-            EXPECT_TRUE(Bluish(At(196, 266))) << std::hex << At(196, 266); // its one button, beside the text
+            {
+                Gadget *first = ScreenStack_GetCurrentScreen()->FindPanelGadget("TeamList", "TeamBox");
+                EXPECT_TRUE(first && !first->IsHidden()); // the grid's first team
+            }
             Save("fe-submenu.bmp");
+            log = std::to_string(At(320, 220));
             Popup_Request(0, 0, "Popup_YN", 5, "STR_NOT_READY", nullptr, "No", 0, 0, 0);
             settled = 0;
             step = POPUP;
@@ -124,7 +128,8 @@ TEST(FrontEndGl, StartScreenMainMenuSubmenuAndPopupThroughTheGamesOwnStart)
         case POPUP:
             EXPECT_TRUE(s->HasPopup());
             EXPECT_STREQ(Focused(), "No");
-            EXPECT_TRUE(Bluish(At(320, 220))) << std::hex << At(320, 220); // the popup's frame over the screen
+            // The popup (in the section's colour) over the screen.
+            EXPECT_NE(std::to_string(At(320, 220)), log) << std::hex << At(320, 220);
             Save("fe-popup.bmp");
             press({5});
             step = CLOSE_POPUP;

@@ -1,6 +1,7 @@
 // A computer match through the real game frame is watched through the match
 // camera the saved camera option chooses, and the camera's track follows
 // the ball smoothly.
+#include "game/presentation/replay/Replay.h"
 #include "game/match/Ball.h"
 #include "game/match/MatchEntities.h"
 #include "game/shell/MatchFlow.h"
@@ -75,7 +76,8 @@ TEST(MatchCameraTest, TheClassicCameraStaysInFrontOfTheEndStands)
     constexpr float kEndStandFace = 61.46f;
     float farthest = 0.0f, ballNearest = 0.0f;
     MatchRun_Play(7, 0, 30000, [&](int, int after) {
-        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING) return;
+        // The match camera's: a replay films with its own shots.
+        if (!after || MatchFlow_GetState() != MATCHFLOW_MATCH_RUNNING || Replay_IsActive()) return;
         const CameraView *view = View_GetView();
         if (!view) return;
         Vector4 c;

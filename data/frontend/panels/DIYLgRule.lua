@@ -1,0 +1,12 @@
+-- The rules of the league: the name box, then the number settings one under
+-- another in the order the screen reads them (a grid keeps that order).
+DIYLgRule = {
+  wh = { 420, 124 },
+  Gadgets = {
+    TableBox = { family = "PlainBox", pos = { 0, 0 }, wh = { 420, 124 }, colour = { 0.06, 0.19, 0.38, 0.85 }, layer = 0 },
+    EditBox = { family = "EditableSettingButton", spriteset = { false, false, false, false, "Button_Focus" }, font = "SwissLi_13", itemfont = "Swiss_15", justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, colour = { 0.19, 0.5, 0.88, 1 }, pos = { 10, 8 }, wh = { 400, 24 }, text = "LEAGUE_NAME",
+                buttonperc = 0.5, down = "LeagueRules", layer = 1 },
+    LeagueRules = { family = "SettingButton", spriteset = { false, false, false, false, "Button_Focus" }, font = "SwissLi_13", itemfont = "Swiss_15", justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, colour = { 0.19, 0.5, 0.88, 1 }, pos = { 10, 48 }, wh = { 400, 24 }, text = "",
+           up = "EditBox", layer = 2, grid = { 1, 2, 0, 10 } },
+  },
+}

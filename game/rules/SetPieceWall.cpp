@@ -1,3 +1,0 @@
-#include "game/rules/SetPieceWall.h"
-
-void SetPieceWall_MemberAnim(ActionChain *, Footballer *) {}
