@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Core/math/MathFunctions.h"
+#include "game/rules/SetPieceKickSnapshot.h"
 
 enum SetPieceRelaxState {
     RELAX_STATE_ARMED = 1,   // the set piece started

@@ -69,14 +69,13 @@ struct State {
 };
 State s;
 
-// ---- the run planner and the wall, as far as they are built ----
-// The run planner takes set-piece run requests and turns them into runs;
-// until it does, no request is granted and there is nothing to start or stop.
+// ---- the run planner's set-piece runs and the wall ----
+// Not driven from here yet: the run planner's set-piece requests and the
+// wall's timers and member steps are switched on with the shape's driving.
 void Runs_StartSetPiece(int /*openPlayRuns*/) {}
 void Runs_StopSetPiece() {}
 int Runs_Request(int /*slot*/) { return 0; }
 int Runs_IsRequested(int /*slot*/) { return 0; }
-// The wall's own animation is not built: the wall stands until the kick.
 void Wall_Setup(const SetPieceTarget * /*wall*/, int /*team*/) {}
 void Wall_Stop() {}
 int Wall_IsDone() { return s.kickTaken; }
