@@ -139,7 +139,7 @@
 #include "game/rules/ChallengeAngle.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FreeKickWall.h"
-#include "game/rules/MoveInstr.h"
+#include "game/rules/IncidentalMove.h"
 #include "game/rules/Offside.h"
 #include "game/rules/PenaltyKick.h"
 #include "game/rules/PeriodEnd.h"
@@ -161,7 +161,9 @@
 #include "game/rules/Discipline.h"
 #include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
-#include "game/rules/TargetZoneSupport.h"
+#include "game/rules/SetPieceKickSnapshot.h"
+#include "game/rules/SetPieceRelax.h"
+#include "game/rules/SetPieceShape.h"
 #include "game/world/environment/BallModel.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/Environment.h"
@@ -552,10 +554,10 @@ const HandlerModuleStep kInit[] = {
     {A, "SetPieceTaker_Reset", SetPieceTaker_Reset},
     {A, "SetPieceShortPass_Init", SetPieceShortPass_Init},
     {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags},
-    {A, "MoveInstr_Init", MoveInstr_Init},
-    {A, "TargetZone_Init", TargetZone_Init},
+    {A, "IncidentalMove_Init", IncidentalMove_Init},
+    {A, "SetPieceShape_Init", SetPieceShape_Init},
     {A, "StoppageReaction_Init", StoppageReaction_Init},
-    {A, "TargetZoneSupport_Init", TargetZoneSupport_Init},
+    {A, "SetPieceRelax_Init", SetPieceRelax_Init},
     // Team AI.
     {A, "TeamShape_InitRecords", TeamShape_InitRecords},
     {A, "TeamRoles_Init", TeamRoles_Init},
@@ -621,7 +623,7 @@ const HandlerModuleStep kInit[] = {
     {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init},
     {A, "GKCaption_Init", GKCaption_Init},
     {A, "CpuSubs_Init", CpuSubs_Init},
-    {A, "TargetZoneSupport_InitHook", TargetZoneSupport_InitHook},
+    {A, "SetPieceKickSnapshot_Init", SetPieceKickSnapshot_Init},
     {A, "GKSave_Init", GKSave_Init},
     {A, "SetPieceMarkerPairs_Init", SetPieceMarkerPairs_Init},
     {A, "CpuPad_Init", CpuPad_Init},
@@ -682,13 +684,13 @@ const HandlerModuleStep kReset[] = {
     {A, "GKSaveHierarchy_DeInit", GKSaveHierarchy_DeInit},
     {A, "GKReach_Reset", GKReach_Reset},
     {A, "Difficulty_Reset", Difficulty_Reset},
-    {A, "TargetZoneSupport_Reset", TargetZoneSupport_Reset},
+    {A, "SetPieceRelax_Reset", SetPieceRelax_Reset},
     {A, "ActionAnimData_Reset", ActionAnimData_Reset},
     {A, "GKState_Reset", GKState_Reset},
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests},
     {A, "GKIntercept_Reset", GKIntercept_Reset},
     {A, "GKCaption_Reset", GKCaption_Reset},
-    {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook},
+    {A, "SetPieceKickSnapshot_Reset", SetPieceKickSnapshot_Reset},
     {A, "TeamFocus_Stop", TeamFocus_Stop},
     // Set-piece AI.
     {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset},
@@ -699,8 +701,8 @@ const HandlerModuleStep kReset[] = {
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
     {A, "SetPieceTaker_ClearFlags", SetPieceTaker_ClearFlags},
     {A, "SetPieceShortPass_Shutdown", SetPieceShortPass_Shutdown},
-    {A, "MoveInstr_Reset", MoveInstr_Reset},
-    {A, "TargetZone_Reset", TargetZone_Reset},
+    {A, "IncidentalMove_DeInit", IncidentalMove_DeInit},
+    {A, "SetPieceShape_DeInit", SetPieceShape_DeInit},
     {A, "StoppageReaction_DeInit", StoppageReaction_DeInit},
     {A, "SetPieceMarkerPairs_Reset", SetPieceMarkerPairs_Reset},
     {A, "GKSave_Reset", GKSave_Reset},
@@ -874,12 +876,12 @@ const HandlerFrameStep kAI[] = {
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
     {"SetPieceShortPass_Update", SetPieceShortPass_Update, nullptr},
-    {"MoveInstr_Update", MoveInstr_Update, nullptr},
-    {"TargetZone_Update", TargetZone_Update, nullptr},
+    {"IncidentalMove_Update", IncidentalMove_Update, nullptr},
+    {"SetPieceShape_Update", SetPieceShape_Update, nullptr},
     {"TargetZone_Hook", TargetZone_Hook, nullptr},
     {"SetPieceDistrib_Update", SetPieceDistrib_Update, nullptr},
-    {"TargetZoneSupport_Update", TargetZoneSupport_Update, nullptr},
-    {"TargetZoneSupport_UpdateHook", TargetZoneSupport_UpdateHook, nullptr},
+    {"SetPieceKickSnapshot_Update", SetPieceKickSnapshot_Update, nullptr},
+    {"SetPieceRelax_Update", SetPieceRelax_Update, nullptr},
     // The save itself last, unless the test bed holds the keeper.
     {"GKSave_Update", GKSave_Update, HandlerLists_KeeperFreeOfTestBed},
 };

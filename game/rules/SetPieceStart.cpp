@@ -29,7 +29,7 @@
 #include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPiecePos.h"
 #include "game/rules/SetPieceKick.h"
-#include "game/rules/SetPieceRelax.h"
+#include "game/rules/SetPieceKickSnapshot.h"
 #include "game/rules/SetPieceSeq.h"
 #include "game/rules/SetPieceShape.h"
 #include "game/rules/SetPieceTake.h"

@@ -19,6 +19,7 @@
 #include "game/rules/FreeKickWall.h"
 #include "game/rules/SetPieceKick.h"
 #include "game/rules/SetPiecePos.h"
+#include "game/rules/SetPieceShape.h"
 #include "game/rules/SetPieceStart.h"
 
 #include <cmath>
@@ -452,6 +453,7 @@ void SetPieceTake_PlaceMan(Footballer *man, float distance, float angle)
                        Clamp(spot.z + distance * std::sin(angle), -kPlaceMaxZ, kPlaceMaxZ), 1.0f};
     const ManRef id = Footballer_GetId(man);
     SetPiecePos_SetManTarget(&p, id.team, id.slot);
+    SetPieceShape_SetStoredTarget(id, &p);
 }
 
 void SetPieceTake_OnKickPress(Footballer *taker)

@@ -1,8 +1,5 @@
-// Set-piece target zones. A stand-in until the laws of the game and the set
-// pieces are built: its entries, called by the match handler, do nothing.
+// The match handler's hook after the set-piece shape's step: nothing runs
+// there.
 #pragma once
 
-void TargetZone_Init();
-void TargetZone_Reset();
-void TargetZone_Update();
 void TargetZone_Hook();

@@ -154,7 +154,7 @@
 #include "game/rules/ChallengeAngle.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FreeKickWall.h"
-#include "game/rules/MoveInstr.h"
+#include "game/rules/IncidentalMove.h"
 #include "game/rules/Offside.h"
 #include "game/rules/PenaltyKick.h"
 #include "game/rules/PeriodEnd.h"
@@ -176,7 +176,9 @@
 #include "game/rules/Shootout.h"
 #include "game/rules/SetPieceShortPass.h"
 #include "game/rules/TargetZone.h"
-#include "game/rules/TargetZoneSupport.h"
+#include "game/rules/SetPieceKickSnapshot.h"
+#include "game/rules/SetPieceRelax.h"
+#include "game/rules/SetPieceShape.h"
 #include "game/world/environment/BallModel.h"
 #include "game/world/environment/Crowd.h"
 #include "tests/Core/math/MathTestSupport.h"
@@ -253,9 +255,9 @@ const Expected kInitList[] = {
     {A, "SetPieceTaker_InitCross", SetPieceTaker_InitCross},
     {A, "SetPieceTaker_InitShot", SetPieceTaker_InitShot}, {A, "SetPieceAITuning_Init", SetPieceAITuning_Init},
     {A, "SetPieceTaker_Reset", SetPieceTaker_Reset}, {A, "SetPieceShortPass_Init", SetPieceShortPass_Init},
-    {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags}, {A, "MoveInstr_Init", MoveInstr_Init},
-    {A, "TargetZone_Init", TargetZone_Init}, {A, "StoppageReaction_Init", StoppageReaction_Init},
-    {A, "TargetZoneSupport_Init", TargetZoneSupport_Init}, {A, "TeamShape_InitRecords", TeamShape_InitRecords},
+    {A, "SetPieceTaker_InitFlags", SetPieceTaker_InitFlags}, {A, "IncidentalMove_Init", IncidentalMove_Init},
+    {A, "SetPieceShape_Init", SetPieceShape_Init}, {A, "StoppageReaction_Init", StoppageReaction_Init},
+    {A, "SetPieceRelax_Init", SetPieceRelax_Init}, {A, "TeamShape_InitRecords", TeamShape_InitRecords},
     {A, "TeamRoles_Init", TeamRoles_Init},
     {A, "TeamPosition_Init", TeamPosition_Init}, {A, "RunTarget_Init", RunTarget_Init},
     {A, "IdleMen_Init", IdleMen_Init}, {F, "MoveChoice_Init", HandlerLists_InitMoveChoiceAtFirstStart},
@@ -289,7 +291,7 @@ const Expected kInitList[] = {
     {A, "GKSaveDecision_Init", GKSaveDecision_Init}, {A, "GKAction_Init", GKAction_Init},
     {A, "GKSaveHierarchy_Init", GKSaveHierarchy_Init}, {A, "GKCaption_Init", GKCaption_Init},
     {A, "CpuSubs_Init", CpuSubs_Init},
-    {A, "TargetZoneSupport_InitHook", TargetZoneSupport_InitHook}, {A, "GKSave_Init", GKSave_Init},
+    {A, "SetPieceKickSnapshot_Init", SetPieceKickSnapshot_Init}, {A, "GKSave_Init", GKSave_Init},
     {A, "SetPieceMarkerPairs_Init", SetPieceMarkerPairs_Init}, {A, "CpuPad_Init", CpuPad_Init},
     {A, "TeamFocus_Start", TeamFocus_Start},
     {A, "Handler_SetupPracticeMen", HandlerLists_SetupPracticeMenAtStart},
@@ -324,18 +326,18 @@ const Expected kResetList[] = {
     {A, "GKShotWatch_Reset", GKShotWatch_Reset}, {A, "GKRecover_Reset", GKRecover_Reset},
     {A, "GKShotWatch_ResetAll", GKShotWatch_ResetAll}, {A, "GKSaveHierarchy_DeInit", GKSaveHierarchy_DeInit},
     {A, "GKReach_Reset", GKReach_Reset},
-    {A, "Difficulty_Reset", Difficulty_Reset}, {A, "TargetZoneSupport_Reset", TargetZoneSupport_Reset},
+    {A, "Difficulty_Reset", Difficulty_Reset}, {A, "SetPieceRelax_Reset", SetPieceRelax_Reset},
     {A, "ActionAnimData_Reset", ActionAnimData_Reset}, {A, "GKState_Reset", GKState_Reset},
     {A, "GKRecover_ClearRequests", GKRecover_ClearRequests}, {A, "GKIntercept_Reset", GKIntercept_Reset},
     {A, "GKCaption_Reset", GKCaption_Reset},
-    {A, "TargetZoneSupport_ResetHook", TargetZoneSupport_ResetHook}, {A, "TeamFocus_Stop", TeamFocus_Stop},
+    {A, "SetPieceKickSnapshot_Reset", SetPieceKickSnapshot_Reset}, {A, "TeamFocus_Stop", TeamFocus_Stop},
     {A, "SetPieceDistrib_Reset", SetPieceDistrib_Reset}, {A, "SetPieceExec_Shutdown", SetPieceExec_Shutdown},
     {A, "PenaltyDive_DeInit", PenaltyDive_DeInit},
     {A, "SetPieceAITuning_Shutdown", SetPieceAITuning_Shutdown},
     {A, "SetPieceTaker_ResetCross", SetPieceTaker_ResetCross},
     {A, "SetPieceTaker_ResetShot", SetPieceTaker_ResetShot},
     {A, "SetPieceTaker_ClearFlags", SetPieceTaker_ClearFlags}, {A, "SetPieceShortPass_Shutdown", SetPieceShortPass_Shutdown},
-    {A, "MoveInstr_Reset", MoveInstr_Reset}, {A, "TargetZone_Reset", TargetZone_Reset},
+    {A, "IncidentalMove_DeInit", IncidentalMove_DeInit}, {A, "SetPieceShape_DeInit", SetPieceShape_DeInit},
     {A, "StoppageReaction_DeInit", StoppageReaction_DeInit},
     {A, "SetPieceMarkerPairs_Reset", SetPieceMarkerPairs_Reset}, {A, "GKSave_Reset", GKSave_Reset},
     {A, "ActionUpdate_Reset", ActionUpdate_Reset}, {A, "Shield_Reset", Shield_Reset},
@@ -473,11 +475,11 @@ const std::vector<HandlerFrameStep> kAIList = {
     {"PenaltyDive_Update", PenaltyDive_Update, nullptr},
     {"SetPieceTaker_UpdateCross", SetPieceTaker_UpdateCross, nullptr},
     {"SetPieceTaker_UpdateShot", SetPieceTaker_UpdateShot, nullptr},
-    {"SetPieceShortPass_Update", SetPieceShortPass_Update, nullptr}, {"MoveInstr_Update", MoveInstr_Update, nullptr},
-    {"TargetZone_Update", TargetZone_Update, nullptr}, {"TargetZone_Hook", TargetZone_Hook, nullptr},
+    {"SetPieceShortPass_Update", SetPieceShortPass_Update, nullptr}, {"IncidentalMove_Update", IncidentalMove_Update, nullptr},
+    {"SetPieceShape_Update", SetPieceShape_Update, nullptr}, {"TargetZone_Hook", TargetZone_Hook, nullptr},
     {"SetPieceDistrib_Update", SetPieceDistrib_Update, nullptr},
-    {"TargetZoneSupport_Update", TargetZoneSupport_Update, nullptr},
-    {"TargetZoneSupport_UpdateHook", TargetZoneSupport_UpdateHook, nullptr},
+    {"SetPieceKickSnapshot_Update", SetPieceKickSnapshot_Update, nullptr},
+    {"SetPieceRelax_Update", SetPieceRelax_Update, nullptr},
     {"GKSave_Update", GKSave_Update, HandlerLists_KeeperFreeOfTestBed},
 };
 

@@ -92,7 +92,7 @@ TEST_F(SetPieceSeqTest, PlacementAtOncePutsEveryManOnHisSpotFacingTheBall)
     EXPECT_EQ(SetPieceSeq_GetStage(), SETPIECESEQ_PLACED);
     SetPieceSeq_Update();
     EXPECT_EQ(SetPieceSeq_GetStage(), SETPIECESEQ_SET);
-    EXPECT_EQ(SetPieceShape_IsActive(), 1);
+    EXPECT_EQ(SetPieceShape_IsBegun(), 1);
     MatchPhase_SetState(MATCHSTATE_IN_PLAY);
     SetPieceSeq_Update();
     EXPECT_EQ(SetPieceSeq_GetStage(), SETPIECESEQ_IN_PLAY);
@@ -144,7 +144,7 @@ TEST_F(SetPieceSeqTest, PeriodKickOffHoldsTheWalkUntilItsTypeChanges)
     SetPieceState_SetRestartType(RESTART_KICKOFF_AFTER_GOAL);
     SetPieceSeq_Update();
     EXPECT_EQ(SetPieceSeq_GetStage(), SETPIECESEQ_IN_PLAY);
-    EXPECT_EQ(SetPieceShape_IsActive(), 0) << "the men never got set: no shape";
+    EXPECT_EQ(SetPieceShape_IsBegun(), 0) << "the men never got set: the shape never began";
 }
 
 TEST_F(SetPieceSeqTest, WalkingMenInPlaceStartTheShape)
@@ -161,7 +161,7 @@ TEST_F(SetPieceSeqTest, WalkingMenInPlaceStartTheShape)
     SetPieceSeq_Update();
     SetPieceSeq_Update();
     EXPECT_EQ(SetPieceSeq_GetStage(), SETPIECESEQ_SET);
-    EXPECT_EQ(SetPieceShape_IsActive(), 1);
+    EXPECT_EQ(SetPieceShape_IsBegun(), 1);
 }
 
 TEST_F(SetPieceSeqTest, StoppageCycleHandsOutReactionsUnlessKeeperPractice)

@@ -10,7 +10,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/rules/PenaltyKick.h"
 #include "game/rules/PenaltyTake.h"
-#include "game/rules/SetPieceRelax.h"
+#include "game/rules/SetPieceKickSnapshot.h"
 #include "game/rules/SetPieceStart.h"
 
 #include <cmath>
