@@ -607,7 +607,7 @@ void ShotOption_SideFootDirection(Vector4 *out, const BrainFrame *f)
     *out = MatchPlayer_GetFoot(MatchEntities_TeamToSide(f->team), f->slot) == 1 ? right : left;
 }
 
-int ShotOption_AimSide(const BrainFrame *f)
+int ShotOption_Aim(const BrainFrame *f, Vector4 *stick)
 {
     const int sign = f->attackSign;
     const Vector4 *keeper = Pos(f->opponent, 0);
@@ -629,6 +629,7 @@ int ShotOption_AimSide(const BrainFrame *f)
         else
             side = side == 0 ? 1 : (side == 1 ? -1 : 0);
     }
+    if (stick) *stick = Vector4{(float)sign * kAimReach, 0.0f, (float)side * kAimReach, 1.0f};
     return side;
 }
 
@@ -656,8 +657,7 @@ void ShotOption_Run(BrainOption *o, const BrainFrame *f, const ShotSituation *si
         return;
     }
     o->pad.power = power;
-    const int side = ShotOption_AimSide(f);
-    o->pad.stick = Vector4{(float)f->attackSign * kAimReach, 0.0f, (float)side * kAimReach, 1.0f};
+    ShotOption_Aim(f, &o->pad.stick);
 }
 
 // ---- cross targets and the through pass ----

@@ -90,11 +90,13 @@ void ShotSituation_Run(ShotSituation *situation, const BrainFrame *frame, const 
 // The shot pad: aimed and powered, a chip over an advanced keeper, or a
 // side-foot finish past a keeper close in front.
 void ShotOption_Run(BrainOption *option, const BrainFrame *frame, const ShotSituation *situation);
-// The chip and side-foot tests and the aim side (-1, 0, 1) by themselves.
+// The chip and side-foot tests by themselves. The aim: the side (-1, 0, 1)
+// away from the keeper, moved a step by the team's aim change chance; the
+// stick toward it when `stick` is not null.
 int ShotOption_ChipCheck(const BrainFrame *frame);
 int ShotOption_SideFootCheck(const BrainFrame *frame);
 void ShotOption_SideFootDirection(Vector4 *out, const BrainFrame *frame);
-int ShotOption_AimSide(const BrainFrame *frame);
+int ShotOption_Aim(const BrainFrame *frame, Vector4 *stick);
 
 // Cross targets (holder in zone 6 only): where each cross line meets each
 // teammate's run to goal, the reachable ones and the chosen line.

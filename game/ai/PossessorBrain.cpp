@@ -186,7 +186,9 @@ void FollowRememberedReceiver(AIContext *ctx, int team)
     s.remembered[team] = r;
 }
 
-int DecideOpenPlay(const BrainPlan *p, const AIContext *ctx)
+} // namespace
+
+int PossessorBrain_DecideOpenPlay(const BrainPlan *p, const AIContext *ctx)
 {
     const int team = p->team;
     const float m = p->passAScore > p->passDirScore ? p->passAScore : p->passDirScore;
@@ -214,7 +216,7 @@ int DecideOpenPlay(const BrainPlan *p, const AIContext *ctx)
     return (p->dribbleValid && Allowed(team, POSSCODE_DRIBBLE)) ? POSSCODE_DRIBBLE : POSSCODE_NONE;
 }
 
-int DecideTurn(const BrainPlan *p, const BrainWork *w)
+int PossessorBrain_DecideTurn(const BrainPlan *p, const BrainWork *w)
 {
     const BrainFrame &f = w->frame;
     const float h = Footballer_GetHeading(f.holder);
@@ -231,9 +233,8 @@ int DecideTurn(const BrainPlan *p, const BrainWork *w)
         if (level >= 0 && level < kSkillLevels) chance *= kTurnSkill[level];
         if (d < kTurnAngle && Rand01() < chance && f.slot != 0) return POSSCODE_TURN;
     }
-    return DecideOpenPlay(p, f.context);
+    return PossessorBrain_DecideOpenPlay(p, f.context);
 }
-} // namespace
 
 void PossessorBrain_Init()
 {
@@ -478,7 +479,7 @@ int PossessorBrain_DecideCode(int kind, BrainPlan *p, BrainWork *w)
     if (!ctx) return POSSCODE_NONE;
     const int team = p->team;
     switch (kind) {
-    case POSSKIND_OPEN_PLAY: return DecideOpenPlay(p, ctx);
+    case POSSKIND_OPEN_PLAY: return PossessorBrain_DecideOpenPlay(p, ctx);
     case POSSKIND_AFTER_PASS:
     case POSSKIND_AFTER_LAY_OFF:
         if (!Allowed(team, POSSCODE_FOLLOW_UP)) return POSSCODE_NONE;
@@ -487,7 +488,7 @@ int PossessorBrain_DecideCode(int kind, BrainPlan *p, BrainWork *w)
     case POSSKIND_AFTER_SHOT:
     case POSSKIND_AFTER_THROUGH_PASS:
     case POSSKIND_AFTER_CROSS: return Allowed(team, POSSCODE_FOLLOW_UP) ? POSSCODE_FOLLOW_UP : POSSCODE_NONE;
-    case POSSKIND_BEHIND_BLOCKED: return DecideTurn(p, w);
+    case POSSKIND_BEHIND_BLOCKED: return PossessorBrain_DecideTurn(p, w);
     case POSSKIND_WIDE_WITH_MATE_IN_BOX: {
         ctx->passMade = ctx->shotMade = ctx->crossMade = 0;
         p->keepScore = 0.0f;

@@ -104,6 +104,10 @@ int PossessorBrain_RequestClass(Footballer *holder);
 void PossessorBrain_BuildPlan(BrainPlan *plan, const BrainWork *work);
 int PossessorBrain_ChooseOptionKind(const BrainPlan *plan, const AIContext *ctx);
 int PossessorBrain_DecideCode(int kind, BrainPlan *plan, BrainWork *work);
+// The code for open play (kind 0), and for a holder whose space behind is
+// blocked (kind 7): a turn by depth, dribbling and skill, else open play.
+int PossessorBrain_DecideOpenPlay(const BrainPlan *plan, const AIContext *ctx);
+int PossessorBrain_DecideTurn(const BrainPlan *plan, const BrainWork *work);
 // Writes the code's pad image into the team's context pad.
 void PossessorBrain_Output(int code, BrainWork *work);
 

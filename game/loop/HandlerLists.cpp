@@ -45,9 +45,9 @@
 #include "game/ai/KickoffPlan.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
-#include "game/ai/PossPipeline.h"
 #include "game/ai/PossSituation.h"
 #include "game/ai/PossStage.h"
+#include "game/ai/DribbleMoves.h"
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
@@ -589,11 +589,11 @@ const HandlerModuleStep kInit[] = {
     {A, "PossSituation_Init", PossSituation_Init},
     {A, "PossStage_Init", HandlerLists_InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
-    {A, "PossPipeline_Init", PossPipeline_Init},
+    {A, "DribbleMoves_Init", DribbleMoves_Init},
     {A, "PossessorBrain_Init", PossessorBrain_Init},
     {A, "KickoffPlan_Reset", KickoffPlan_Reset},
     {A, "BrainWatch_Init", BrainWatch_Init},
-    {A, "PossPipeline_InitHook", PossPipeline_InitHook},
+    {A, "DribbleMoves_Init", DribbleMoves_Init},
     {A, "TacticsSwap_Init", TacticsSwap_Init},
     {A, "CallForBall_InitHook", CallForBall_InitHook},
     {A, "CpuDefend_Init", CpuDefend_Init},
@@ -660,9 +660,7 @@ const HandlerModuleStep kReset[] = {
     {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesBeforeShape},
     {A, "TeamShape_Reset", TeamShape_Reset},
     {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesAfterShape},
-    {A, "PossPipeline_Reset", PossPipeline_Reset},
-    {A, "PossPipeline_ResetHook", PossPipeline_ResetHook},
-    {A, "PossPipeline_ResetContexts", PossPipeline_ResetContexts},
+    {A, "PossessorBrain_ResetAll", PossessorBrain_ResetAll},
     {A, "TeamStats_Reset", TeamStats_Reset},
     {A, "MatchClock_Reset", MatchClock_Reset},
     // Goalkeepers, player runs and set-piece positions.

@@ -5,6 +5,7 @@
 #include "Core/system/CRand.h"
 #include "Core/system/Timer.h"
 #include "game/common/FileWrapper.h"
+#include "game/common/Tweak.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
@@ -221,6 +222,7 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     for (int frame = 0; frame < maxFrames; frame++) {
         if (!paced) OsClock_AdvanceFake(20000);
         if (eachFrame) eachFrame(frame, 0);
+        if (frame == 0) MatchRun_SetLaunchSkill(players);
         if (Main_GameFrame() != 0) break;
         MatchRun_SkipKickOffWalk();
         MatchRun_AnswerInterval();
@@ -271,6 +273,15 @@ bool MatchRun_GroupClubs(int group, int32_t out[2])
             if (club >= 0 && WorldDb_GetClubPlayerIds(club, ids)) out[found++] = club;
         }
     return found == 2;
+}
+
+void MatchRun_SetLaunchSkill(int players)
+{
+    // As the front end launches a match: level 3, or 2 when side 1 has no
+    // human and its team rating lies in the lower half.
+    int level = 3;
+    if (players < 2 && !(Tweak_LerpByTeamRating(1, 0.0f, 1.0f) > 0.5f)) level = 2;
+    Competition_SetSkillLevel(level);
 }
 
 bool MatchRun_UseClubs(int32_t home, int32_t away, int players)

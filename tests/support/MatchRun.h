@@ -24,6 +24,12 @@ bool MatchRun_PrepareFolders(const TestTempDir &data, const TestTempDir &user, i
 // made again for `home` and `away`; `players` gives the ports as the boot
 // does. False when either club has no squad.
 bool MatchRun_UseClubs(int32_t home, int32_t away, int players = 0);
+// The computer skill level of the competition record, set as the front
+// end's match launch sets it for `players` human ports (the custom boot
+// leaves the record's level, the lowest): 3, or 2 when side 1 is the
+// computer's and its team rating lies in the lower half. MatchRun_Play
+// sets it before the first frame, after the test's own frame-0 step.
+void MatchRun_SetLaunchSkill(int players);
 // The first two clubs of a club group of the world database (8 and 9 are
 // national teams); false when the group has fewer.
 bool MatchRun_GroupClubs(int group, int32_t out[2]);

@@ -99,9 +99,15 @@ TEST_P(DefendMatchTest, DefendersGoInAndTheBallChangesSides)
     ASSERT_GT(held, 0);
     EXPECT_GE(share0, 0.2);
     EXPECT_LE(share0, 0.8);
-    // The match's computer sides play at the level the competition record
-    // gives (the weakest here), which never accepts a challenge off the
-    // ball: the readings are kept, the thresholds stand for when they are met.
+    // The computer sides play at the skill a launched match gives them (the
+    // middle level for an away side of middling rating). Slides are decided
+    // mostly against a holder who faces the defender. A closing defender near
+    // his run target is posted the defender's run turn every frame; the turn
+    // on the spot he starts may be left at once, and from it the turn choice
+    // gives the settle animation, from which it gives the turn again: he
+    // swaps the two every frame, barely turns and stays with the ball behind
+    // him, so the standing tackle's contact box seldom holds it. The readings
+    // are kept, the thresholds stand for when they are met.
     if (t.tackles < 10 || t.changes < 10)
         GTEST_SKIP() << "below the thresholds (tackles >= 10, changes of side >= 10): tackles " << t.tackles
                      << ", changes " << t.changes;

@@ -153,15 +153,15 @@ TEST_F(ShotStageTest, AimGoesAwayFromTheKeeperAndChangesSideOnlyBelowTheTopLevel
 {
     Put(1, 0, 50.0f, 1.0f);
     Situation(30.0f, 0.0f);
-    for (int i = 0; i < 20; i++) EXPECT_EQ(ShotOption_AimSide(&frame), -1);
+    for (int i = 0; i < 20; i++) EXPECT_EQ(ShotOption_Aim(&frame, nullptr), -1);
     Put(1, 0, 50.0f, -1.0f);
-    EXPECT_EQ(ShotOption_AimSide(&frame), 1);
+    EXPECT_EQ(ShotOption_Aim(&frame, nullptr), 1);
     Put(1, 0, 40.0f, 20.0f);
-    EXPECT_EQ(ShotOption_AimSide(&frame), 0) << "keeper far from every line: the middle";
+    EXPECT_EQ(ShotOption_Aim(&frame, nullptr), 0) << "keeper far from every line: the middle";
     Difficulty_SetLevel(0, 0);
     Put(1, 0, 50.0f, 1.0f);
     int changed = 0;
-    for (int i = 0; i < 60; i++) changed += ShotOption_AimSide(&frame) != -1;
+    for (int i = 0; i < 60; i++) changed += ShotOption_Aim(&frame, nullptr) != -1;
     EXPECT_GT(changed, 10);
     EXPECT_LT(changed, 50);
 }

@@ -70,9 +70,9 @@
 #include "game/ai/IdleMen.h"
 #include "game/ai/PitchZone.h"
 #include "game/ai/PlayerAI.h"
-#include "game/ai/PossPipeline.h"
 #include "game/ai/PossSituation.h"
 #include "game/ai/PossStage.h"
+#include "game/ai/DribbleMoves.h"
 #include "game/ai/PossessorBrain.h"
 #include "game/ai/Pressure.h"
 #include "game/ai/RunTarget.h"
@@ -273,10 +273,10 @@ const Expected kInitList[] = {
     {A, "SpaceSectors_Init", SpaceSectors_Init}, {A, "HolderWatch_Init", HolderWatch_Init}, {A, "Pressure_Init", Pressure_Init},
     {A, "PossSituation_Init", PossSituation_Init}, {A, "PossStage_Init", HandlerLists_InitPossessorStages},
     {A, "PossSituation_InitDirectionTable", PossSituation_InitDirectionTable},
-    {A, "PossPipeline_Init", PossPipeline_Init}, {A, "PossessorBrain_Init", PossessorBrain_Init},
+    {A, "DribbleMoves_Init", DribbleMoves_Init}, {A, "PossessorBrain_Init", PossessorBrain_Init},
     {A, "KickoffPlan_Reset", KickoffPlan_Reset},
     {A, "BrainWatch_Init", BrainWatch_Init},
-    {A, "PossPipeline_InitHook", PossPipeline_InitHook}, {A, "TacticsSwap_Init", TacticsSwap_Init},
+    {A, "DribbleMoves_Init", DribbleMoves_Init}, {A, "TacticsSwap_Init", TacticsSwap_Init},
     {A, "CallForBall_InitHook", CallForBall_InitHook}, {A, "CpuDefend_Init", CpuDefend_Init},
     {A, "GKIntercept_Init", GKIntercept_Init}, {A, "GKMode_Init", GKMode_Init},
     {A, "GKPosition_Init", GKPosition_Init}, {A, "GKGoalMouth_Init", GKGoalMouth_Init},
@@ -314,8 +314,7 @@ const Expected kResetList[] = {
     {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesBeforeShape},
     {A, "TeamShape_Reset", TeamShape_Reset},
     {A, "PossStage_Reset", HandlerLists_ResetPossessorStagesAfterShape},
-    {A, "PossPipeline_Reset", PossPipeline_Reset}, {A, "PossPipeline_ResetHook", PossPipeline_ResetHook},
-    {A, "PossPipeline_ResetContexts", PossPipeline_ResetContexts}, {A, "TeamStats_Reset", TeamStats_Reset},
+    {A, "PossessorBrain_ResetAll", PossessorBrain_ResetAll}, {A, "TeamStats_Reset", TeamStats_Reset},
     {A, "MatchClock_Reset", MatchClock_Reset}, {A, "GKPosition_Reset", GKPosition_Reset},
     {A, "GKGoalMouth_Reset", GKGoalMouth_Reset}, {A, "GKMode_Reset", GKMode_Reset},
     {A, "GKGoalMouth_ClearRushes", GKGoalMouth_ClearRushes}, {A, "PlayerRuns_Reset", PlayerRuns_Reset},
