@@ -222,7 +222,6 @@ MatchRunResult MatchRun_Play(uint32_t seed, int paced, int maxFrames,
     for (int frame = 0; frame < maxFrames; frame++) {
         if (!paced) OsClock_AdvanceFake(20000);
         if (eachFrame) eachFrame(frame, 0);
-        if (frame == 0) MatchRun_SetLaunchSkill(players);
         if (Main_GameFrame() != 0) break;
         MatchRun_SkipKickOffWalk();
         MatchRun_AnswerInterval();

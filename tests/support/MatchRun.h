@@ -27,8 +27,9 @@ bool MatchRun_UseClubs(int32_t home, int32_t away, int players = 0);
 // The computer skill level of the competition record, set as the front
 // end's match launch sets it for `players` human ports (the custom boot
 // leaves the record's level, the lowest): 3, or 2 when side 1 is the
-// computer's and its team rating lies in the lower half. MatchRun_Play
-// sets it before the first frame, after the test's own frame-0 step.
+// computer's and its team rating lies in the lower half. A test that plays
+// at a launched match's level calls it in its frame-0 step (before the
+// frame); MatchRun_Play itself keeps the custom boot's level.
 void MatchRun_SetLaunchSkill(int players);
 // The first two clubs of a club group of the world database (8 and 9 are
 // national teams); false when the group has fewer.

@@ -48,7 +48,9 @@ Tally Play(uint32_t seed)
     Tally t;
     DeadBallHook hook;
     int planned[2] = {-1, -1}, passer[2] = {-1, -1}; // the side's last pass-A decision
-    const MatchRunResult r = MatchRun_Play(seed, 0, 40000, [&](int, int after) {
+    const MatchRunResult r = MatchRun_Play(seed, 0, 40000, [&](int frame, int after) {
+        // Computer sides play at the level a friendly launched from the menus has.
+        if (frame == 0 && !after) MatchRun_SetLaunchSkill(0);
         if (!after) return;
         DeadBall_Update(&hook);
         ReadStats(&t);

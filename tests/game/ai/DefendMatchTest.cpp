@@ -43,7 +43,9 @@ Tally Play(uint32_t seed)
     int lastTeam = -1;
     int lastHanded = 0;
     bool wasOpen = false;
-    const MatchRunResult r = MatchRun_Play(seed, 0, 40000, [&](int, int after) {
+    const MatchRunResult r = MatchRun_Play(seed, 0, 40000, [&](int frame, int after) {
+        // Computer sides play at the level a friendly launched from the menus has.
+        if (frame == 0 && !after) MatchRun_SetLaunchSkill(0);
         for (int team = 0; team < 2; team++)
             for (int slot = 0; slot < 11; slot++) {
                 const Footballer *f = MatchEntities_GetMan(team, slot);
