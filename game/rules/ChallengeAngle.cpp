@@ -3,7 +3,6 @@
 #include "Core/system/CRand.h"
 #include "game/actions/AnimProp.h"
 #include "game/actions/Receive.h"
-#include "game/characters/AnimFlags.h"
 #include "game/characters/ManAnim.h"
 #include "game/match/Footballer.h"
 #include "game/match/Possession.h"
@@ -87,7 +86,7 @@ template <typename Pass> int Filter(int *rows, int n, int cap, Pass pass)
     return m;
 }
 
-int AnimOfMove(int move) { return AnimFlags_GetMovePropertyB(move, 0, nullptr); }
+int AnimOfMove(int move) { return AnimProp_ResolveId(move); }
 
 int s_lastMoveB, s_lastMoveA;
 Footballer *s_reactB, *s_reactA;

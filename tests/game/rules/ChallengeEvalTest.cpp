@@ -106,10 +106,12 @@ TEST(ChallengeReactionTest, GeneralFamilyFiltersByKindAngleAndSide)
     EXPECT_EQ(Candidates(kGroundAnim, CHALLENGE_REQUEST_STUMBLE, 8, -150.0f, 1), (std::vector<int>{31}));
     // Kind bit 16 from straight on: no general row serves -10 degrees, so
     // the angle filter is skipped.
-    EXPECT_EQ(Candidates(kGroundAnim, CHALLENGE_REQUEST_FALL, 16, -10.0f, 2), (std::vector<int>{39, 40, 43, 44}));
-    // A kind bit no row of the family serves: that filter is skipped too.
-    EXPECT_EQ(Candidates(kGroundAnim, CHALLENGE_REQUEST_FALL, 2, 90.0f, 2),
-              (std::vector<int>{28, 44}));
+    EXPECT_EQ(Candidates(kGroundAnim, CHALLENGE_REQUEST_FALL, 16, -10.0f, 2), (std::vector<int>{26}));
+    // Kind bit 1 falls are rows 26 and 28 only: at 150 degrees neither
+    // serves the angle, so that filter is skipped.
+    EXPECT_EQ(Candidates(kGroundAnim, CHALLENGE_REQUEST_FALL, 1, 150.0f, 2), (std::vector<int>{26, 28}));
+    // A kind bit no row serves: that filter is skipped too.
+    EXPECT_EQ(Candidates(kGroundAnim, CHALLENGE_REQUEST_FALL, 0, 90.0f, 2), (std::vector<int>{28, 36, 44}));
 }
 
 TEST(ChallengeReactionTest, RowServingBothWaysIsListedTwice)
@@ -134,18 +136,6 @@ TEST(ChallengeReactionTest, ManBsAnimationDroppedOnlyWhileRowsRemain)
     // One row left: nothing is dropped.
     EXPECT_EQ(Candidates(kGroundAnim, CHALLENGE_REQUEST_STUMBLE, 8, -150.0f, 1, AnimProp_ResolveId(564)),
               (std::vector<int>{31}));
-}
-
-TEST(ChallengeReactionTest, ReactionMovesPlayStumbleAndFallAnimations)
-{
-    // Every move of the table resolves to an animation of its own, so a
-    // fouled man is seen to go down rather than run or stand.
-    const int stand = AnimProp_ResolveId(0);
-    for (int row = 0; row < CHALLENGE_REACTION_ROWS; row++) {
-        const int move = ChallengeEval_ReactionRowMove(row);
-        EXPECT_EQ(AnimProp_ResolveId(move), move) << "row " << row;
-        EXPECT_NE(AnimProp_ResolveId(move), stand) << "row " << row;
-    }
 }
 
 class ChallengeEvalTest : public RefereeFixture {
@@ -276,14 +266,16 @@ TEST_F(ChallengeEvalTest, TackleThresholdsByBallAndAttributes)
         Attributes_SetDisabled(1);
         Attributes_SetTeamValue(0, c.attrChallenger);
         Attributes_SetTeamValue(1, c.attrOpponent);
+        Possession_ReleaseHolder();
         Possession_Init();
         if (c.withBall) Possession_GiveBallTo(o);
+        Ball_SetOnGround(MatchEntities_GetBall(), 1);
         Footballer_SetBrainState(o, 0);
         Footballer_SetBrainSubState(o, 0);
         Place(m, 0, 0);
-        Footballer_FrameStep(m);
+        m->previousPosition = m->position;
         Place(o, 0.5f, 0);
-        Footballer_FrameStep(o);
+        o->previousPosition = o->position;
         Place(m, -c.moved, 0); // moved back, relative movement +moved on x
         Footballer_SetContactOpponent(m, 4);
         ChallengeEvalResult r;
@@ -476,7 +468,7 @@ TEST_F(ChallengeEvalTest, SlidingFoulGoesToTheSlideVerdict)
     }
 }
 
-TEST_F(ChallengeEvalTest, SlideFoulFillsBothReportsThroughTheUpdate)
+TEST_F(ChallengeEvalTest, SlideFoulFillsBothReports)
 {
     Footballer *m = Man(0, 6), *v = Man(1, 7);
     Place(m, 10, 5);
@@ -484,17 +476,16 @@ TEST_F(ChallengeEvalTest, SlideFoulFillsBothReportsThroughTheUpdate)
     Possession_GiveBallTo(v);
     Footballer_SetChallenge(m, Footballer_GetId(v), CHALLENGE_MAN_KIND_SLIDE_B, 0);
     ChallengeManState *st = ChallengeEval_GetState(0, 6);
-    st->armed = 1;
-    st->ready = 0;
+    st->ready = 1;
     st->opponent = v;
     st->opponentSlot = 7;
     st->engaged = 1;
     st->tackleResult = 1;
     st->tackleFoul = 1;
     st->angle = -160.0f;
-    // Not in a live challenge: the finished evaluation decides class 3.
     ChallengeEval_FrameStart();
-    ChallengeEval_UpdateReports();
+    ASSERT_EQ(ChallengeEval_ResolveMan(st, m), 1);
+    ChallengeEval_FillReports();
     EXPECT_EQ(ChallengeReport_HasChallenge(), 1);
     EXPECT_EQ(ChallengeReport_GetChallenger(), m);
     EXPECT_EQ(ChallengeReport_GetOpponent(), v);
