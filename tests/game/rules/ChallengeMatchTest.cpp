@@ -2,8 +2,9 @@
 // matches never resolve two challenges in one frame and every foul the
 // report gives reaches the foul record in its frame; a scripted sliding
 // tackle on the ball holder (the men's bodies loaded, so they touch) is
-// resolved and reported, and when it is judged a foul the foul record
-// awards the restart to the fouled man's team at his spot.
+// resolved and reported; with the booking forced, one the tackle outcome
+// wins is judged a foul and the foul record awards the restart to the
+// fouled man's team at his spot.
 #include "game/common/Tweak.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
@@ -92,9 +93,11 @@ TEST(ChallengeSlideMatchTest, ScriptedSlideOnTheHolderIsResolvedAndReported)
 {
     if (MatchRun_BuiltData().empty()) GTEST_SKIP() << "the default data set is not built";
     MatchRun_SetGameStart(1);
+    // The booking forced, a slide the tackle outcome wins is judged a foul.
+    g_tweak.forceFoulResultYellowCard = 1;
     DeadBallHook hook;
     Footballer *slider = nullptr, *victim = nullptr;
-    int tries = 0, resolved = 0, fouls = 0, recorded = 0, spotOk = 0, reacted = 0;
+    int tries = 0, resolved = 0, fouls = 0, recorded = 0, spotOk = 0, reacted = 0, booked = 0;
     int scriptedAt = -1;
     const MatchRunResult r = MatchRun_Play(7, 0, 6000, [&](int frame, int after) {
         if (!after) {
@@ -130,16 +133,20 @@ TEST(ChallengeSlideMatchTest, ScriptedSlideOnTheHolderIsResolvedAndReported)
                 FoulSource_GetSpot(&spot);
                 FoulReport_GetPosition(&pos);
                 if (std::fabs(spot.x - pos.x) < 0.01f && std::fabs(spot.z - pos.z) < 0.01f) spotOk++;
+                if (FoulReport_GetCard() == FOULCARD_YELLOW) booked++;
             }
         }
     });
     MatchRun_SetGameStart(0);
+    g_tweak.forceFoulResultYellowCard = 0;
     EXPECT_EQ(r.started, 1);
     EXPECT_GT(tries, 0);
+    EXPECT_GT(fouls, 0) << "a won slide with the booking forced is a foul";
     EXPECT_GT(resolved, 0) << "a slide into the holder is resolved (" << tries << " tries)";
     EXPECT_GT(reacted, 0);
     EXPECT_EQ(recorded, fouls) << "each foul reaches the foul record in its frame";
     EXPECT_EQ(spotOk, fouls);
+    EXPECT_EQ(booked, fouls);
     RecordProperty("fouls", fouls);
 }
 
