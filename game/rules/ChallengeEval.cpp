@@ -165,8 +165,11 @@ int Verdict_IsLastDefender(const Footballer *) { return 0; }
 
 // ---- records and resolution -----------------------------------------------------
 
-void SetReactionDetails(const ChallengeRecord *r)
+} // namespace
+
+void ChallengeEval_SetReactionDetails(const ChallengeRecord *r)
 {
+    if (!r) return;
     for (float &d : s_details) d = 0.0f;
     Footballer *a = r->manA;
     switch (r->outcome) {
@@ -191,6 +194,8 @@ void SetReactionDetails(const ChallengeRecord *r)
     default: break;
     }
 }
+
+namespace {
 
 int StateIndex(const Footballer *man, int *team, int *slot)
 {
@@ -269,7 +274,7 @@ void ChallengeEval_Resolve(const ChallengeRecord *r)
     s_resolved = 1;
     s_record = *r;
     ChallengeEval_ChooseReactions(r->manA, r->manB, r->reactionB, r->reactionA, ChallengeEval_KindBit(r->kind));
-    SetReactionDetails(r);
+    ChallengeEval_SetReactionDetails(r);
 }
 
 int ChallengeEval_IsResolved() { return s_resolved; }
@@ -442,7 +447,7 @@ int ChallengeEval_TestBodyContact(Footballer *h, Footballer *c)
 {
     if (!h || !c) return 0;
     const int p53 = AnimHas(h, kPropFollowHeld), p54 = AnimHas(h, kPropFollowRound);
-    const int hit = p54 && ChallengeEval_TestManBodies(h);
+    const int hit = p54 && ChallengeEval_TestBodyOverlap(h);
     if (!(((p53 || p54) && IsFinishing(h)) || hit)) return 0;
     ChallengeRecord r;
     ChallengeEval_InitRecord(&r);
@@ -506,6 +511,8 @@ int ChallengeEval_TestManBodies(Footballer *man)
     if (hit && s_lastContactPoint.y < q.radius) s_lastContactPoint.y = q.radius;
     return hit ? 1 : 0;
 }
+
+int ChallengeEval_TestBodyOverlap(Footballer *man) { return ChallengeEval_TestManBodies(man); }
 
 int ChallengeEval_TestPair(Footballer *man, Footballer *other)
 {
@@ -925,6 +932,12 @@ void ChallengeEval_EvaluateMan(Footballer *man, const ChallengeDecision *d, Chal
 int ChallengeEval_RunEvaluation()
 {
     s_evaluated = 0;
+    ChallengeEval_EvaluateAll();
+    return s_evaluated;
+}
+
+void ChallengeEval_EvaluateAll()
+{
     ManIterator it;
     for (Footballer *man = MatchEntities_FirstActiveMan(&it); man && !s_evaluated;
          man = MatchEntities_NextActiveMan(&it)) {
@@ -938,7 +951,6 @@ int ChallengeEval_RunEvaluation()
         ChallengeEval_MergeResult(&r, st, man);
         ChallengeEval_ResolveMan(st, man);
     }
-    return s_evaluated;
 }
 
 int ChallengeEval_KeeperFoulableInSlide(const Footballer *victim)

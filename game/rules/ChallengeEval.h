@@ -70,6 +70,9 @@ int ChallengeEval_KindToReportKind(int challengeKind);
 // Resolves a record: marks it resolved, keeps it as the last challenge,
 // chooses both men's reactions and writes the reaction details.
 void ChallengeEval_Resolve(const ChallengeRecord *r);
+// The detail words of a record's outcome: 1 and 2 the opponent's challenge
+// values (1 also starts a human slider's aftertouch), 4 his end heading.
+void ChallengeEval_SetReactionDetails(const ChallengeRecord *r);
 // 1 once a record was resolved since the frame start.
 int ChallengeEval_IsResolved();
 // The last resolved record (kept until the next frame start).
@@ -101,6 +104,8 @@ void ChallengeEval_UpdateReports();
 void ChallengeEval_FillReports();
 // 1 when a man's challenge was resolved this frame.
 int ChallengeEval_RunEvaluation();
+// Every active man in order, up to the frame's first resolution.
+void ChallengeEval_EvaluateAll();
 // 1 when the current duel's kick contact resolved a challenge.
 int ChallengeEval_CheckKickContact();
 
@@ -235,6 +240,8 @@ int ChallengeEval_IsAnimLate(const Footballer *man);
 // kept), and the first close neighbour whose bodies touch his.
 int ChallengeEval_TestManBodies(Footballer *man);
 int ChallengeEval_FindNeighbourContact(Footballer *man, Footballer **outMan);
+// The duel's body test of the challenger: the same body test.
+int ChallengeEval_TestBodyOverlap(Footballer *man);
 int ChallengeEval_TestPair(Footballer *man, Footballer *other);
 
 // A keeper is fouled in a slide only when his contact opponent is slot 0
