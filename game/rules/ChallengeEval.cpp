@@ -26,6 +26,7 @@
 #include "game/match/Possession.h"
 #include "game/rules/ChallengeAngle.h"
 #include "game/rules/ChallengeReport.h"
+#include "game/rules/Discipline.h"
 #include "game/rules/FoulReport.h"
 
 #include <cmath>
@@ -98,70 +99,6 @@ float WrapAngle(float a)
     while (a < -kPi) a += 2.0f * kPi;
     return a;
 }
-
-// ---- the referee's verdict ------------------------------------------------------
-// The verdict on a resolved contact: foul, card, injury, where and who. The
-// slide verdict applies the tackle outcome; the contact verdict fouls a
-// challenge on the ball holder. Cards and injuries are applied to the
-// players' condition by the discipline rules that read this verdict.
-
-struct DisciplineQuery {
-    int kind;
-    int contact;
-    float angle, angle2;
-    Footballer *challenger, *victim;
-};
-
-struct Verdict {
-    int foul, injury, card;
-    Vector4 position;
-    Footballer *victim, *offender;
-    float contactValue;
-};
-Verdict s_verdict;
-
-void Verdict_Clear()
-{
-    s_verdict = Verdict{};
-    s_verdict.position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
-    s_verdict.contactValue = 1.0f;
-}
-
-void Verdict_Foul(const DisciplineQuery *q)
-{
-    s_verdict.foul = 1;
-    s_verdict.victim = q->victim;
-    s_verdict.offender = q->challenger;
-    if (q->victim) s_verdict.position = *Footballer_GetPosition(q->victim);
-}
-
-int Verdict_JudgeSlide(const DisciplineQuery *q, int red, int yellow, int injured)
-{
-    if (!q->victim || !ChallengeEval_KeeperFoulableInSlide(q->victim)) return 0;
-    Verdict_Foul(q);
-    s_verdict.card = g_tweak.forceFoulResultYellowCard ? FOULCARD_YELLOW
-                     : g_tweak.forceFoulResultRedCard  ? FOULCARD_RED
-                     : yellow                          ? FOULCARD_YELLOW
-                     : red                             ? FOULCARD_RED
-                                                       : FOULCARD_NONE;
-    s_verdict.injury = injured ? 1 : 0;
-    return 1;
-}
-
-int Verdict_JudgeContact(const DisciplineQuery *q)
-{
-    const int forced =
-        g_tweak.forceFoulResultYellowCard || g_tweak.forceFoulResultRedCard || g_tweak.forceFoulCauseInjury;
-    if (!forced && (!q->victim || Possession_GetHolder() != q->victim)) return 0;
-    Verdict_Foul(q);
-    s_verdict.card = g_tweak.forceFoulResultYellowCard ? FOULCARD_YELLOW
-                     : g_tweak.forceFoulResultRedCard  ? FOULCARD_RED
-                                                       : FOULCARD_NONE;
-    s_verdict.injury = g_tweak.forceFoulCauseInjury ? 1 : 0;
-    return 1;
-}
-
-int Verdict_IsLastDefender(const Footballer *) { return 0; }
 
 // ---- records and resolution -----------------------------------------------------
 
@@ -287,7 +224,7 @@ void ChallengeEval_Init()
     ChallengeReport_Clear();
     FoulReport_Clear();
     s_params[0] = Ball_GetRadius();
-    Verdict_Clear();
+    Discipline_ClearVerdict();
     ChallengeEval_SetContactDefaults();
     if (!s_timer) s_timer = Timer_Create();
     if (s_timer) Timer_Stop(s_timer);
@@ -306,7 +243,7 @@ void ChallengeEval_ResetAll()
     ChallengeAngle_Reset();
     ChallengeEval_InitRecord(&s_record);
     s_resolved = 0;
-    Verdict_Clear();
+    Discipline_ClearVerdict();
     ChallengeEval_ClearAllStates();
 }
 
@@ -316,7 +253,7 @@ void ChallengeEval_FrameStart()
     FoulReport_ClearFlag();
     ChallengeEval_InitRecord(&s_record);
     s_resolved = 0;
-    Verdict_Clear();
+    Discipline_ClearVerdict();
     s_evaluated = 0;
 }
 
@@ -344,19 +281,24 @@ void ChallengeEval_FillReports()
 {
     if (!s_resolved) return;
     const ChallengeRecord *r = &s_record;
-    ChallengeReport_SetFromRecord(r, Verdict_IsLastDefender(r->manB), Verdict_IsLastDefender(r->manA));
-    if (s_verdict.foul) {
-        FoulReport_Set(s_verdict.offender, s_verdict.victim, s_verdict.injury);
-        FoulReport_SetCard(s_verdict.card);
-        FoulReport_SetPosition(&s_verdict.position);
-        FoulReport_SetAngle(FoulReport_AngleFromOffender(r->angle, r->manB == s_verdict.offender));
+    ChallengeReport_SetFromRecord(r, Discipline_IsLastDefender(r->manB, nullptr),
+                                  Discipline_IsLastDefender(r->manA, nullptr));
+    const int foul = Discipline_IsFoul();
+    const int injury = Discipline_GetInjury();
+    if (foul) {
+        Footballer *offender = Discipline_GetOffender();
+        Vector4 position;
+        Discipline_GetPosition(&position);
+        FoulReport_Set(offender, Discipline_GetVictim(), injury);
+        FoulReport_SetCard(Discipline_GetCard());
+        FoulReport_SetPosition(&position);
+        FoulReport_SetAngle(FoulReport_AngleFromOffender(r->angle, r->manB == offender));
     }
     ChallengeReport_SetContactPart(r, s_details);
     const int manKind = r->manB ? Footballer_GetChallengeKind(r->manB) : 0;
     if (r->manB && r->manA)
-        Rumble_OnChallenge(r->manA, r->manB, r->outcome != CHALLENGE_OUTCOME_NONE, s_verdict.foul, manKind);
-    if (s_verdict.foul)
-        Reception_NoteChallenge(r->manB, r->manA, s_verdict.foul, s_verdict.injury, manKind);
+        Rumble_OnChallenge(r->manA, r->manB, r->outcome != CHALLENGE_OUTCOME_NONE, foul, manKind);
+    if (foul) Reception_NoteChallenge(r->manB, r->manA, foul, injury, manKind);
 }
 
 // ---- the duel's kick contact -------------------------------------------------------
@@ -833,15 +775,27 @@ void ChallengeEval_MergeResult(const ChallengeEvalResult *r, ChallengeManState *
     }
 }
 
+namespace {
+
+// The referee's contact verdict, read back as foul or not.
+int JudgeContact(const DisciplineQuery *q)
+{
+    Discipline_JudgeContact(q);
+    return Discipline_IsFoul();
+}
+
+} // namespace
+
 int ChallengeEval_ResolveMan(ChallengeManState *st, Footballer *man)
 {
     if (!st->ready) return 0;
     Footballer *opp = st->opponent;
-    DisciplineQuery q{};
+    DisciplineQuery q;
+    Discipline_InitQuery(&q);
     q.kind = ChallengeEval_KindToReportKind(Footballer_GetChallengeKind(man));
     q.contact = st->contactSeen;
-    q.angle = st->angle;
-    q.angle2 = opp ? ChallengeEval_GetApproachAngle(man, opp) : 0.0f;
+    q.firstAngle = st->angle;
+    q.secondAngle = opp ? ChallengeEval_GetApproachAngle(man, opp) : 0.0f;
     q.challenger = man;
     q.victim = opp;
     const int holderIsKeeper = MatchEntities_IsKeeperHolding();
@@ -854,9 +808,8 @@ int ChallengeEval_ResolveMan(ChallengeManState *st, Footballer *man)
             cls = CHALLENGE_CLASS_MISSED;
         } else if ((IsSliding(Footballer_GetChallengeKind(man)) && st->tackleFoul == 1) ||
                    g_tweak.forceFoulResultYellowCard || g_tweak.forceFoulResultRedCard) {
-            cls = Verdict_JudgeSlide(&q, st->tackleRed, st->tackleYellow, st->tackleInjury == 1)
-                      ? CHALLENGE_CLASS_FOUL
-                      : CHALLENGE_CLASS_BODY;
+            Discipline_JudgeSlide(&q, st->tackleRed, st->tackleYellow, st->tackleInjury == 1);
+            cls = Discipline_IsFoul() ? CHALLENGE_CLASS_FOUL : CHALLENGE_CLASS_BODY;
         } else {
             if (opp) Selection_DisallowMan(opp, kDisallowTackled);
             cls = CHALLENGE_CLASS_CLEAN;
@@ -868,13 +821,13 @@ int ChallengeEval_ResolveMan(ChallengeManState *st, Footballer *man)
         case CHALLENGE_CLASS_FOUL:
             cls = Possession_HasHolder() ? CHALLENGE_CLASS_OTHER_MAN : CHALLENGE_CLASS_BODY;
             if (cls == CHALLENGE_CLASS_OTHER_MAN)
-                cls = Verdict_JudgeContact(&q) ? CHALLENGE_CLASS_FOUL : CHALLENGE_CLASS_BODY;
+                cls = JudgeContact(&q) ? CHALLENGE_CLASS_FOUL : CHALLENGE_CLASS_BODY;
             break;
         case CHALLENGE_CLASS_BODY:
-            cls = Verdict_JudgeContact(&q) ? CHALLENGE_CLASS_FOUL : CHALLENGE_CLASS_CLEAN;
+            cls = JudgeContact(&q) ? CHALLENGE_CLASS_FOUL : CHALLENGE_CLASS_CLEAN;
             break;
         case CHALLENGE_CLASS_OTHER_MAN:
-            cls = Verdict_JudgeContact(&q) ? CHALLENGE_CLASS_FOUL : CHALLENGE_CLASS_BODY;
+            cls = JudgeContact(&q) ? CHALLENGE_CLASS_FOUL : CHALLENGE_CLASS_BODY;
             break;
         default: cls = CHALLENGE_CLASS_NONE; break;
         }
@@ -883,7 +836,7 @@ int ChallengeEval_ResolveMan(ChallengeManState *st, Footballer *man)
     ChallengeRecord r;
     ChallengeEval_InitRecord(&r);
     r.kind = q.kind;
-    r.angle = q.angle;
+    r.angle = q.firstAngle;
     r.manB = man;
     r.manA = opp;
     if (st->contactSeen) {
@@ -951,11 +904,4 @@ void ChallengeEval_EvaluateAll()
         ChallengeEval_MergeResult(&r, st, man);
         ChallengeEval_ResolveMan(st, man);
     }
-}
-
-int ChallengeEval_KeeperFoulableInSlide(const Footballer *victim)
-{
-    if (!victim) return 0;
-    if (!IsKeeper(victim)) return 1;
-    return Footballer_GetContactOpponent(victim) == kKeeperSlot;
 }

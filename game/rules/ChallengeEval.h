@@ -243,7 +243,3 @@ int ChallengeEval_FindNeighbourContact(Footballer *man, Footballer **outMan);
 // The duel's body test of the challenger: the same body test.
 int ChallengeEval_TestBodyOverlap(Footballer *man);
 int ChallengeEval_TestPair(Footballer *man, Footballer *other);
-
-// A keeper is fouled in a slide only when his contact opponent is slot 0
-// (the rule as the referee has always applied it, odd as it reads).
-int ChallengeEval_KeeperFoulableInSlide(const Footballer *victim);

@@ -8,6 +8,7 @@
 #include "game/match/Attributes.h"
 #include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
+#include "game/rules/Discipline.h"
 #include "game/rules/FoulReport.h"
 #include "tests/game/rules/RefereeFixture.h"
 
@@ -464,7 +465,7 @@ TEST_F(ChallengeEvalTest, SlidingFoulGoesToTheSlideVerdict)
         } else if (c.victimSlot == 0) {
             EXPECT_EQ(r->reactionA, CHALLENGE_REQUEST_NONE) << "a keeper gets no reaction";
         }
-        EXPECT_EQ(ChallengeEval_KeeperFoulableInSlide(v), c.foul);
+        EXPECT_EQ(Discipline_IsKeeperFoulable(v), c.foul);
     }
 }
 

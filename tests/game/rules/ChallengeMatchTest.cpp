@@ -6,6 +6,7 @@
 // wins is judged a foul and the foul record awards the restart to the
 // fouled man's team at his spot.
 #include "game/common/Tweak.h"
+#include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
@@ -13,6 +14,8 @@
 #include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FoulReport.h"
+#include "game/match/Ball.h"
+#include "game/match/SetPieceState.h"
 #include "game/rules/FoulSource.h"
 #include "tests/support/DeadBall.h"
 #include "tests/support/MatchRun.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -56,6 +60,32 @@ struct Tally {
     int twoInAFrame = 0;
     int fouls = 0;
     int foulsMissingFromRecord = 0;
+    int whistled = 0;  // fouls the record turned into a free kick or penalty
+    int taken = 0;     // of those, restarts staged and played
+    int cards = 0;
+};
+
+// Follows a whistled foul to its restart: staged, then play running again
+// with the ball away from where it was placed.
+struct FoulRestartWatch {
+    enum { IDLE, WHISTLED, STAGED } step = IDLE;
+
+    void Update(Tally *t)
+    {
+        if (FoulSource_IsFoul() && FoulSource_GetType() != FOULTYPE_OFFSIDE) {
+            t->whistled++;
+            step = WHISTLED;
+            return;
+        }
+        if (step == WHISTLED && SetPieceState_IsInProgress()) step = STAGED;
+        if (step != STAGED || SetPieceState_IsInProgress() || MatchPhase_GetState() != MATCHSTATE_IN_PLAY) return;
+        Vector4 placed;
+        SetPieceState_GetBallSpot(&placed);
+        const Vector4 *ball = Ball_GetPosition(MatchEntities_GetBall());
+        if (std::hypot(ball->x - placed.x, ball->z - placed.z) < 1.0f) return;
+        t->taken++;
+        step = IDLE;
+    }
 };
 
 class ChallengeMatchTest : public ::testing::TestWithParam<uint32_t> {};
@@ -65,6 +95,7 @@ TEST_P(ChallengeMatchTest, OneChallengePerFrameAndFoulsReachTheRecord)
     if (MatchRun_BuiltData().empty()) GTEST_SKIP() << "the default data set is not built";
     Tally t;
     DeadBallHook hook;
+    FoulRestartWatch watch;
     Snapshot before{};
     const MatchRunResult r = MatchRun_Play(GetParam(), 0, 40000, [&](int, int after) {
         if (!after) {
@@ -77,14 +108,22 @@ TEST_P(ChallengeMatchTest, OneChallengePerFrameAndFoulsReachTheRecord)
         if (FoulReport_IsFoul()) {
             t.fouls++;
             if (!FoulSource_IsFoul()) t.foulsMissingFromRecord++;
+            if (FoulReport_GetCard() != FOULCARD_NONE) t.cards++;
         }
+        watch.Update(&t);
     });
+    std::printf("seed %u: challenges %d fouls %d whistled %d taken %d cards %d\n", GetParam(), t.challenges,
+                t.fouls, t.whistled, t.taken, t.cards);
     EXPECT_EQ(r.started, 1);
     EXPECT_EQ(r.ended, 1);
     EXPECT_EQ(t.twoInAFrame, 0);
     EXPECT_EQ(t.foulsMissingFromRecord, 0);
+    // Every whistled foul's restart is taken (the last may fall at the end).
+    EXPECT_GE(t.taken, t.whistled - 1);
     RecordProperty("challenges", t.challenges);
     RecordProperty("fouls", t.fouls);
+    RecordProperty("whistled", t.whistled);
+    RecordProperty("taken", t.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ChallengeMatchTest, ::testing::Values(1u, 2u, 3u));
@@ -133,7 +172,13 @@ TEST(ChallengeSlideMatchTest, ScriptedSlideOnTheHolderIsResolvedAndReported)
                 FoulSource_GetSpot(&spot);
                 FoulReport_GetPosition(&pos);
                 if (std::fabs(spot.x - pos.x) < 0.01f && std::fabs(spot.z - pos.z) < 0.01f) spotOk++;
-                if (FoulReport_GetCard() == FOULCARD_YELLOW) booked++;
+                // The forcing tweak makes the slide a foul; its card is the
+                // one the tackle outcome drew, booked on the slider.
+                const int card = FoulReport_GetCard();
+                const int team = Footballer_GetTeam(slider), slot = Footballer_GetSlot(slider);
+                if (card == FOULCARD_NONE || (card == FOULCARD_YELLOW && Condition_GetBookings(team, slot) == 1) ||
+                    (card == FOULCARD_RED && Condition_IsSentOff(team, slot)))
+                    booked++;
             }
         }
     });
@@ -146,7 +191,7 @@ TEST(ChallengeSlideMatchTest, ScriptedSlideOnTheHolderIsResolvedAndReported)
     EXPECT_GT(reacted, 0);
     EXPECT_EQ(recorded, fouls) << "each foul reaches the foul record in its frame";
     EXPECT_EQ(spotOk, fouls);
-    EXPECT_EQ(booked, fouls);
+    EXPECT_EQ(booked, fouls) << "each card is applied to the slider";
     RecordProperty("fouls", fouls);
 }
 
