@@ -136,7 +136,7 @@
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/rules/ChallengeAngle.h"
+#include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FreeKickWall.h"
 #include "game/rules/IncidentalMove.h"
@@ -453,7 +453,8 @@ const HandlerModuleStep kInit[] = {
     {F, "Challenge_InitAnimData", Challenge_InitAnimData},
     {F, "TackleOutcome_Init", TackleOutcome_Init},
     {F, "PitchGeom_InitPosts", PitchGeom_InitPosts},
-    {A, "ChallengeAngle_Init", ChallengeAngle_Init},
+    {A, "ChallengeEval_DeInit", ChallengeEval_DeInit},
+    {A, "ChallengeEval_Init", ChallengeEval_Init},
     {A, "Situation_Init", Situation_Init},
     // Frame timing, tick counter, controller slots, entity store, requests.
     {A, "FrameTiming_Init", FrameTiming_Init},
@@ -709,7 +710,7 @@ const HandlerModuleStep kReset[] = {
     {A, "PassChoice_Reset", PassChoice_Reset},
     {D, "TackleEditor_Reset", TackleEditor_Reset},
     {D, "TackleAnim_Reset", TackleAnim_Reset},
-    {A, "ChallengeReport_Reset", ChallengeReport_Reset},
+    {A, "ChallengeEval_ResetAll", ChallengeEval_ResetAll},
     {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
     {A, "Rumble_DeInit", Rumble_DeInit},
     {A, "Situation_ResetHook", Situation_ResetHook},

@@ -364,7 +364,7 @@ void TeamStats_Update()
             }
         }
 
-        if (Footballer *challenger = s_hooks.challengeReportChallenger()) {
+        if (Footballer *challenger = s_hooks.challengeReportHasChallenge() ? s_hooks.challengeReportChallenger() : nullptr) {
             const int ct = Footballer_GetTeam(challenger), cs = Footballer_GetSlot(challenger);
             AddController(ct, ControllerOf(ct, cs), TSC_TACKLES);
             AddPlayer(ct, cs, TSP_TACKLES);
@@ -375,10 +375,10 @@ void TeamStats_Update()
                 MatchStats_NotePlayerEvent(PLAYEREVENT_OFFENDER, o.team, o.slot);
                 MatchStats_NotePlayerEvent(PLAYEREVENT_FOULED, v.team, v.slot);
                 if (s_hooks.foulReportInjury()) MatchStats_NotePlayerEvent(PLAYEREVENT_INJURED, v.team, v.slot);
-            } else if (s_hooks.challengeReportIsWon()) {
+            } else if (s_hooks.challengeReportIsCleanTackle()) {
                 AddController(ct, ControllerOf(ct, cs), TSC_TACKLES_WON);
                 AddPlayer(ct, cs, TSP_TACKLES_WON);
-            } else if (Footballer *challenged = s_hooks.challengeReportChallenged()) {
+            } else if (Footballer *challenged = s_hooks.challengeReportOpponent()) {
                 int32_t *b = PlayerBlock(Footballer_GetTeam(challenged), Footballer_GetSlot(challenged));
                 if (b && b[TSP_SPELL_FRAMES] > 0) b[TSP_SPELL_CHALLENGES]++;
             }

@@ -220,9 +220,10 @@ struct TeamStatsHooks {
     int32_t (*matchPlayerPlayerId)(int side, int slot);
     int32_t (*matchPlayerRecordIndex)(int side, int slot);
     int32_t (*matchPlayerSquadIndex)(int side, int slot);
-    Footballer *(*challengeReportChallenged)();
+    int (*challengeReportHasChallenge)();
+    Footballer *(*challengeReportOpponent)();
     Footballer *(*challengeReportChallenger)();
-    int (*challengeReportIsWon)();
+    int (*challengeReportIsCleanTackle)();
     int (*foulReportInjury)();
     Footballer *(*foulReportOffender)();
     Footballer *(*foulReportVictim)();

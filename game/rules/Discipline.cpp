@@ -9,6 +9,7 @@
 #include "game/match/CpuSubs.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 #include "game/match/Substitution.h"
 #include "game/rules/RefereeHooks.h"
 
@@ -124,7 +125,7 @@ void Discipline_JudgeContact(const DisciplineQuery *query)
 {
     if (!s.enabled || !query || !query->victim || !query->challenger) return;
     const int forced = g_tweak.forceFoulResultYellowCard || g_tweak.forceFoulResultRedCard || g_tweak.forceFoulCauseInjury;
-    if (!forced && !Footballer_HasBall(query->victim)) return;
+    if (!forced && Possession_GetHolder() != query->victim) return;
     StoreFoul(query);
     GiveCard(query->challenger, Discipline_DrawCard(query));
     Injure(query->victim);

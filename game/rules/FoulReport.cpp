@@ -37,6 +37,16 @@ void FoulReport_Set(Footballer *offender, Footballer *victim, int injury)
 
 void FoulReport_SetCard(int card) { s_card = card >= 0 && card <= 3 ? card : FOULCARD_NONE; }
 void FoulReport_SetAngle(float degrees) { s_angle = degrees; }
+float FoulReport_AngleFromOffender(float angle, int challengerIsOffender)
+{
+    if (challengerIsOffender) return angle;
+    return angle > 0.0f ? angle - 180.0f : angle + 180.0f;
+}
+void FoulReport_SetPosition(const Vector4 *p)
+{
+    if (p) s_position = *p;
+}
+void FoulReport_ClearFlag() { s_foul = 0; }
 
 void FoulReport_Clear()
 {

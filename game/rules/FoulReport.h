@@ -26,4 +26,11 @@ void FoulReport_Set(Footballer *offender, Footballer *victim, int injury);
 // The card of the foul set (a card outside 0..3 is none).
 void FoulReport_SetCard(int card);
 void FoulReport_SetAngle(float degrees);
+// An approach angle seen from the offender: kept when the challenger is the
+// offender, else turned by 180 degrees (a - 180 for a > 0, else a + 180).
+float FoulReport_AngleFromOffender(float angle, int challengerIsOffender);
+void FoulReport_SetPosition(const Vector4 *p);
+// The foul flag alone cleared (frame start); the rest stays for the
+// presentation of the last foul.
+void FoulReport_ClearFlag();
 void FoulReport_Clear();

@@ -78,9 +78,7 @@ void ResetAll(bool keepKickOff)
     BallOut_Reset();
     PeriodEnd_Reset();
     FoulSource_Reset();
-    ChallengeReport_Clear();
-    FoulReport_Clear();
-    ChallengeEval_ResetArmed();
+    ChallengeEval_ResetAll();
     Stoppage_Reset();
     RefSource_Reset();
     Shootout_Reset();
@@ -314,8 +312,7 @@ void Restart_FrameStart()
     FoulSource_ClearFlag();
     BallOut_ClearFlag();
     PeriodEnd_ClearFlag();
-    ChallengeReport_Clear();
-    FoulReport_Clear();
+    ChallengeEval_FrameStart();
 }
 
 void Restart_Update()

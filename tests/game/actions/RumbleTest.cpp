@@ -7,6 +7,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
+#include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
 #include "tests/support/ActionScene.h"
 
@@ -158,7 +159,7 @@ TEST_F(RumbleTest, TheChallengeReportHandsItsChallengeOn)
     Rumble_Update();
     EXPECT_EQ(g_started, (Started{{0, 3}}));
     ChallengeReport_Clear();
-    EXPECT_EQ(ChallengeReport_GetKind(), 0);
+    EXPECT_EQ(ChallengeReport_GetKind(), CHALLENGE_KIND_NONE);
 }
 
 TEST_F(RumbleTest, GoalsRumbleThePortsOfTheSideTheEventNames)

@@ -89,10 +89,13 @@ TEST(KeeperPositionMatchTest, KeeperStandsOnHisArcSpotAndStaysInHisArea)
                 ADD_FAILURE() << "frame " << frame << " team " << t << " keeper left his area: " << k.x << " " << k.z;
             // With the ball more than 22.36 m from his goal centre the
             // computer's spot is 0.8 m in front of it (from the second
-            // such frame: the home point steps back within a frame).
+            // such frame: the home point steps back within a frame). The
+            // arc is refined only for a move that positioning asks of him:
+            // while he is busy (engaged with the ball, saving, holding it,
+            // his plan running) it keeps the last frame's spot.
             const BallState *ball = MatchEntities_GetBall();
             const float gx = -(float)MatchEntities_GetAttackSign(t) * 52.46f;
-            const bool far = inPlay && ball && std::hypot(ball->position.x - gx, ball->position.z) > 22.4f &&
+            const bool far = inPlay && !busy && ball && std::hypot(ball->position.x - gx, ball->position.z) > 22.4f &&
                              arc->aiControl && !arc->shotStruck && arc->raceState == GKCOVER_RACE_NORMAL;
             if (far && farBefore[t]) {
                 farChecked++;

@@ -151,7 +151,7 @@
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/Replay.h"
-#include "game/rules/ChallengeAngle.h"
+#include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FreeKickWall.h"
 #include "game/rules/IncidentalMove.h"
@@ -204,7 +204,7 @@ const Expected kInitList[] = {
     {F, "TackleAnim_Init", HandlerLists_InitTackleAnim}, {F, "Tackle_Init", Tackle_Init},
     {F, "Challenge_Init", Challenge_Init}, {F, "Slide_Init", Slide_Init},
     {F, "Challenge_InitAnimData", Challenge_InitAnimData}, {F, "TackleOutcome_Init", TackleOutcome_Init}, {F, "PitchGeom_InitPosts", PitchGeom_InitPosts},
-    {A, "ChallengeAngle_Init", ChallengeAngle_Init}, {A, "Situation_Init", Situation_Init},
+    {A, "ChallengeEval_DeInit", ChallengeEval_DeInit}, {A, "ChallengeEval_Init", ChallengeEval_Init}, {A, "Situation_Init", Situation_Init},
     {A, "FrameTiming_Init", FrameTiming_Init}, {A, "MatchTick_Reset", MatchTick_Reset},
     {A, "PadSlot_Init", PadSlot_Init}, {A, "PadInput_Init", PadInput_Init},
     {A, "MatchEntities_InitMatch", MatchEntities_InitMatch}, {A, "ManAction_Init", ManAction_Init},
@@ -342,7 +342,7 @@ const Expected kResetList[] = {
     {A, "ActionUpdate_Reset", ActionUpdate_Reset}, {A, "Shield_Reset", Shield_Reset},
     {A, "PassChoice_Reset", PassChoice_Reset},
     {D, "TackleEditor_Reset", TackleEditor_Reset}, {D, "TackleAnim_Reset", TackleAnim_Reset},
-    {A, "ChallengeReport_Reset", ChallengeReport_Reset}, {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
+    {A, "ChallengeEval_ResetAll", ChallengeEval_ResetAll}, {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
     {A, "Rumble_DeInit", Rumble_DeInit}, {A, "Situation_ResetHook", Situation_ResetHook},
     {D, "AnimFlags_Reset", AnimFlags_Reset}, {D, "ActionTimer_Reset", ActionTimer_Reset},
     {D, "Tackle_Reset", Tackle_Reset},

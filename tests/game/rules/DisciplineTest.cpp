@@ -7,6 +7,7 @@
 #include "game/match/Condition.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/Possession.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
 #include "game/rules/Discipline.h"
@@ -42,6 +43,7 @@ protected:
             }
         MatchEntities_BuildActiveList();
         MatchEntities_SetKeeperPractice(0);
+        Possession_Init();
         // Sixteen players a side: the statistics size the condition table by them.
         MatchPlayer_Reset();
         for (int side = 0; side < 2; side++)
@@ -181,7 +183,11 @@ TEST_F(DisciplineTest, ContactFoulsOnlyTheBallHolder)
     DisciplineQuery q = Query(DISCIPLINE_KIND_NONE, Man(0, 8), Man(1, 7));
     Discipline_JudgeContact(&q);
     EXPECT_FALSE(Discipline_IsFoul()) << "a man without the ball is never fouled";
+    // The ball at his feet does not make him the holder.
     Footballer_SetHasBall(Man(1, 7));
+    Discipline_JudgeContact(&q);
+    EXPECT_FALSE(Discipline_IsFoul());
+    Possession_GiveBallTo(Man(1, 7));
     Discipline_SetEnabled(0);
     Discipline_JudgeContact(&q);
     EXPECT_FALSE(Discipline_IsFoul()) << "not while disabled";

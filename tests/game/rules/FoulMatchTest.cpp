@@ -11,6 +11,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/ChallengeEval.h"
 #include "game/rules/Discipline.h"
 #include "game/rules/FoulReport.h"
 #include "game/rules/FoulSource.h"
@@ -29,8 +30,11 @@
 namespace {
 
 // A challenge judged inside the frame, from the teams' action update (before
-// the referee's sources read the reports): the verdict is reported as the
-// challenge update reports it.
+// the referee's sources read the reports). A slide goes through the game's
+// own resolution: the offender's challenge state is left decided as a
+// tackle outcome that judged it a foul, then resolved and reported as the
+// frame's evaluation does. A contact is judged by the referee directly (the
+// forcing tweaks) and its verdict copied into the foul report.
 struct ScriptedFoul {
     bool armed = false;
     bool slide = true; // a slide with the outcome given; else a contact
@@ -41,26 +45,47 @@ struct ScriptedFoul {
 ScriptedFoul g_foul;
 void (*g_popHook)() = nullptr;
 
+void ResolveScriptedSlide(Footballer *offender, Footballer *victim)
+{
+    Footballer_SetChallenge(offender, Footballer_GetId(victim), CHALLENGE_MAN_KIND_SLIDE_A, 0);
+    ChallengeManState *st = ChallengeEval_GetState(Footballer_GetTeam(offender), Footballer_GetSlot(offender));
+    ASSERT_NE(st, nullptr);
+    *st = ChallengeManState{};
+    st->ready = 1;
+    st->sliding = 1;
+    st->opponent = victim;
+    st->opponentSlot = Footballer_GetSlot(victim);
+    st->angle = ChallengeEval_GetApproachAngle(offender, victim);
+    st->tackleResult = 1;
+    st->tackleFoul = 1;
+    ChallengeEval_ResolveMan(st, offender);
+    ChallengeEval_FillReports();
+    *st = ChallengeManState{};
+    Footballer_ClearChallenge(offender);
+}
+
 void JudgeInFrame()
 {
     if (g_popHook) g_popHook();
     if (!g_foul.armed) return;
-    g_foul.armed = false;
     Footballer *victim = MatchEntities_GetManByRef(g_foul.victim);
     Footballer *offender = MatchEntities_GetManByRef(g_foul.offender);
     if (!victim || !offender) return;
+    // A keeper holding the ball stops a slide being judged: wait for play.
+    if (g_foul.slide && MatchEntities_IsKeeperHolding()) return;
+    g_foul.armed = false;
     Footballer_SetPosition(victim, &g_foul.at);
+    if (g_foul.slide) {
+        ResolveScriptedSlide(offender, victim);
+        g_foul.judged = FoulReport_IsFoul() && FoulReport_GetVictim() == victim;
+        return;
+    }
     DisciplineQuery q;
     Discipline_InitQuery(&q);
     q.challenger = offender;
     q.victim = victim;
     Discipline_ClearVerdict();
-    if (g_foul.slide) {
-        q.kind = DISCIPLINE_KIND_SLIDE;
-        Discipline_JudgeSlide(&q, 0, 0, 0);
-    } else {
-        Discipline_JudgeContact(&q);
-    }
+    Discipline_JudgeContact(&q);
     if (!Discipline_IsFoul()) return;
     FoulReport_Set(Discipline_GetOffender(), Discipline_GetVictim(), Discipline_GetInjury());
     FoulReport_SetCard(Discipline_GetCard());
@@ -131,8 +156,10 @@ TEST_F(FoulMatchTest, FoulsGiveTheRestartAtTheVictimsSpotAndAreTaken)
                 ArmFoul(f);
             }
             step = FOULED;
+            waitFrames = 0;
             return;
         case FOULED: {
+            if (g_foul.armed && ++waitFrames < 2000) return; // the keeper still holds the ball
             EXPECT_TRUE(g_foul.judged) << c.what;
             const RefereeDecision *d = Restart_GetDecision();
             EXPECT_EQ(d->kind, DECISION_FOUL) << c.what;

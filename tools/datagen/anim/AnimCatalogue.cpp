@@ -190,6 +190,25 @@ AnimRole Recovery(int id)
 }
 
 AnimRole Fall(int id) { AnimRole r = Base(id, FAM_FALL, 1000); r.forward = 60.0f; return r; }
+// Knocked off balance: a short lurch forward that stays on the feet.
+AnimRole Stumble(int id) { AnimRole r = Base(id, FAM_FALL, 700); r.forward = 90.0f; return r; }
+
+// The challenge reactions: the reaction table's fall moves play the falls
+// of the 1700 block, its stumble moves the block's last odd ids, which are
+// given a stumble. None of those animations has another role.
+const int kFallAnims[] = {1701, 1705, 1711, 1713, 1715, 1717, 1721, 1723, 1725, 1727, 1731};
+const int kStumbleAnims[] = {1747, 1749, 1751, 1753, 1755, 1757, 1759};
+const int kFallMoves[] = {536, 537, 540, 541, 542, 543, 544, 545, 546, 547, 548, 549, 550, 551, 552, 553,
+                          554, 555, 556, 557, 558, 559, 560, 561, 1268, 1269, 1272, 1273, 1302, 1303, 1304, 1305,
+                          1334, 1335, 1336, 1337};
+const int kStumbleMoves[] = {563, 564, 565, 566, 567, 568, 569, 1266, 1267, 1270, 1271,
+                             1298, 1299, 1300, 1301, 1330, 1331, 1332, 1333};
+bool IsStumbleAnim(int id)
+{
+    for (int a : kStumbleAnims)
+        if (a == id) return true;
+    return false;
+}
 AnimRole GetUp(int id) { return Base(id, FAM_GETUP, 1200); }
 
 // A save to a point: `side` -1 right, 0 straight, 1 left; `height` of the
@@ -334,6 +353,7 @@ AnimRole Named(int id, bool *found)
         if (kAnimCatalogueSaveFollowUps[i] == id) return GkFollowUp(id, i < 31);
     if (AnimCatalogue_ShieldFamily(id) >= 0) return Shield(id);
     if (In(id, kRecoveryFirst, kRecoveryLast)) return Recovery(id);
+    if (IsStumbleAnim(id)) return Stumble(id);
     for (int slide : AnimCatalogue_SlideAnims())
         if (slide == id) return SlideRole(id);
     switch (id) {
@@ -771,5 +791,13 @@ std::vector<AnimMove> AnimCatalogue_Moves()
     m[1033] = {kAnimCatalogueBallInHands[1], 0};
     m[1089] = {kAnimCatalogueBallInHands[2], 0};
     m[1452] = {-1, 0};
+    // The challenge reactions: a fouled or beaten man goes down or stumbles
+    // on, each move of the reaction table with an animation of its own where
+    // there are enough.
+    size_t k = 0;
+    for (int move : kFallMoves) m[(size_t)move] = {kFallAnims[k++ % (sizeof(kFallAnims) / sizeof(int))], 0};
+    k = 0;
+    for (int move : kStumbleMoves)
+        m[(size_t)move] = {kStumbleAnims[k++ % (sizeof(kStumbleAnims) / sizeof(int))], 0};
     return m;
 }
