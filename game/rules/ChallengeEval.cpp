@@ -183,12 +183,12 @@ int ChallengeEval_KindBit(int kind)
 int ChallengeEval_KindToReportKind(int challengeKind)
 {
     switch (challengeKind) {
-    case 1: return CHALLENGE_KIND_2;
-    case 2:
-    case 3:
-    case 4:
-    case 6: return CHALLENGE_KIND_0;
-    case 5: return CHALLENGE_KIND_1;
+    case CHALLENGE_MAN_KIND_1: return CHALLENGE_KIND_2;
+    case CHALLENGE_MAN_KIND_2:
+    case CHALLENGE_MAN_KIND_3:
+    case CHALLENGE_MAN_KIND_4:
+    case CHALLENGE_MAN_KIND_6: return CHALLENGE_KIND_0;
+    case CHALLENGE_MAN_KIND_5: return CHALLENGE_KIND_1;
     case CHALLENGE_MAN_KIND_SLIDE_A:
     case CHALLENGE_MAN_KIND_SLIDE_B: return CHALLENGE_KIND_3;
     default: return CHALLENGE_KIND_NONE;

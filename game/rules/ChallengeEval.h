@@ -173,8 +173,14 @@ enum ChallengeClass {
     CHALLENGE_CLASS_BODY = 4,
     CHALLENGE_CLASS_OTHER_MAN = 5,
 };
-// Footballer challenge kinds the evaluation reads.
+// Footballer challenge kinds the evaluation reads (1..6 are known by number
+// only; 7 and 8 are the slides).
 constexpr int CHALLENGE_MAN_KIND_1 = 1;
+constexpr int CHALLENGE_MAN_KIND_2 = 2;
+constexpr int CHALLENGE_MAN_KIND_3 = 3;
+constexpr int CHALLENGE_MAN_KIND_4 = 4;
+constexpr int CHALLENGE_MAN_KIND_5 = 5;
+constexpr int CHALLENGE_MAN_KIND_6 = 6;
 constexpr int CHALLENGE_MAN_KIND_SLIDE_A = 7;
 constexpr int CHALLENGE_MAN_KIND_SLIDE_B = 8;
 
