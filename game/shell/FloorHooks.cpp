@@ -25,6 +25,8 @@
 #include "game/control/SetPieceButtons.h"
 #include "game/control/ShotAim.h"
 #include "game/control/Slide.h"
+#include "Core/scene/Camera.h"
+#include "game/ai/Threat.h"
 #include "game/control/Support.h"
 #include "game/control/Tackle.h"
 #include "game/control/TackleEditor.h"
@@ -417,4 +419,7 @@ void FloorHooks_Install()
     FxEditor_SetHooks(&fxEditor);
     const SupportDrawHooks supportDraw = {[](int index) -> const FontRecord * { return TextResource_GetFont(index); }};
     Support_SetDrawHooks(&supportDraw);
+    const ThreatDrawHooks threatDraw = {[](int index) -> const FontRecord * { return TextResource_GetFont(index); },
+                                        Camera_GetCurrent};
+    Threat_SetDrawHooks(&threatDraw);
 }
