@@ -457,9 +457,13 @@ int GKSave_ChooseKind(const SaveSituation *sit, int pk, int team)
     if (state == 1) return GKSAVEKIND_STOPPED;
     if (state != MATCHSTATE_IN_PLAY) return GKSAVEKIND_BALL;
     if (sit->s[GKSIT_RUSH]) return GKSAVEKIND_RUSH;
+    // While the arc positions him his aim is the arc spot, whichever kind
+    // the near test or the previous kind would give: the move code is
+    // worked out for the spot, and a near kind kept here would turn him
+    // toward the ball point (his back to the spot) at the start of a run
+    // to the spot, and back again at the next step.
     const int near = GKSave_ChooseKindNear(sit);
-    if (near >= 0) return near;
-    int k = GKSave_ChooseKindByPrevious(sit, pk);
+    int k = near >= 0 ? near : GKSave_ChooseKindByPrevious(sit, pk);
     const KeeperArcRecord *arc = GKCover_GetRecord(team);
     if (arc && arc->aiPositioning) k = GKSAVEKIND_TO_POINT;
     return k;

@@ -183,6 +183,32 @@ TEST_F(GKSaveTest, KindsByStateRushAndNearness)
     EXPECT_EQ(GKSave_ChooseKind(&s, 0, 0), 3);
 }
 
+TEST_F(GKSaveTest, ArcPositioningAimsAtTheSpotOverANearKind)
+{
+    // The near test decides (kind 1 at the ball point, kind 0 at the
+    // ball); while the arc positions the keeper his kind is the move to the
+    // spot all the same, so the move he starts is chosen by the spot's
+    // bearing and not the ball point's. A rush stays a rush.
+    GKCover_GetRecord(0)->aiPositioning = 1;
+    const struct {
+        std::initializer_list<int> on;
+        int kind;
+    } cases[] = {
+        {{GKSIT_WAITING, GKSIT_SITUATION_VALID}, GKSAVEKIND_TO_POINT},
+        {{GKSIT_WAITING, GKSIT_SITUATION_VALID, GKSIT_KEEPER_BETWEEN}, GKSAVEKIND_TO_POINT},
+        {{GKSIT_TARGET_NEAR, GKSIT_TARGET_VERY_NEAR}, GKSAVEKIND_TO_POINT},
+        {{GKSIT_RUSH, GKSIT_WAITING, GKSIT_SITUATION_VALID}, GKSAVEKIND_RUSH},
+    };
+    for (const auto &c : cases) {
+        const SaveSituation s = Sit(c.on);
+        EXPECT_EQ(GKSave_ChooseKind(&s, 0, 0), c.kind) << c.kind;
+    }
+    // Without the arc's positioning the near kind stands.
+    GKCover_GetRecord(0)->aiPositioning = 0;
+    const SaveSituation s = Sit({GKSIT_WAITING, GKSIT_SITUATION_VALID});
+    EXPECT_EQ(GKSave_ChooseKind(&s, 0, 0), GKSAVEKIND_BALL_POINT);
+}
+
 TEST_F(GKSaveTest, HolderPointAheadOfTheHolder)
 {
     // Nobody holds the ball: the ball itself.
