@@ -2,7 +2,7 @@
 
 #include "game/control/PadInput.h"
 #include "game/data/EventQueue.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/layout/PanelTween.h"
 #include "game/ui/layout/Text.h"

@@ -74,7 +74,7 @@
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudPanels.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPieceStart.h"
 #include "game/world/environment/BallModel.h"

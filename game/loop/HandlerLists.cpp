@@ -135,7 +135,7 @@
 #include "game/presentation/hud/HudPanels.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FreeKickWall.h"

@@ -3,7 +3,7 @@
 #include "game/match/MatchStats.h"
 #include "game/presentation/AudioDirector.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/world/environment/Crowd.h"
 
 namespace {

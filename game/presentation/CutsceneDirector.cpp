@@ -13,7 +13,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/MatchFacts.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/FoulReport.h"
 #include "game/rules/Offside.h"
 #include "game/rules/RefDecision.h"

@@ -23,7 +23,7 @@
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/MatchFacts.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/presentation/replay/ReplayDirector.h"
 #include "game/rules/FoulReport.h"
 #include "game/rules/RefDecision.h"

@@ -13,7 +13,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/SetPieceTaker.h"
 #include "game/screens/KitIcon.h"
 #include "game/screens/MatchOverlay.h"

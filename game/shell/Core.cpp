@@ -61,7 +61,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudReplay.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/common/BigFileWrapper.h"
 #include "game/common/FileWrapper.h"
 #include "game/shell/MatchFlow.h"

@@ -61,7 +61,7 @@
 #include "game/presentation/KeeperHold.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/ChallengeEval.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/Offside.h"

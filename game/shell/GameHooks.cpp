@@ -21,7 +21,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/TeamMgmt.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/RefSource.h"
 #include "game/rules/RefereeHooks.h"
 #include "game/rules/SetPieceChoice.h"

@@ -19,7 +19,7 @@
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/screens/Dummy.h"
 #include "game/match/TeamMgmt.h"

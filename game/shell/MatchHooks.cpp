@@ -61,7 +61,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FoulReport.h"

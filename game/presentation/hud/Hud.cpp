@@ -17,7 +17,7 @@
 #include "game/match/Substitution.h"
 #include "game/presentation/CutsceneDirector.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudPanels.h"

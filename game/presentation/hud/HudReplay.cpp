@@ -4,7 +4,7 @@
 #include "game/data/MatchPlayer.h"
 #include "game/common/Util.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
 #include "game/ui/hsd/HsdText.h"

@@ -17,7 +17,7 @@
 #include "game/characters/Kit.h"
 #include "game/common/FileWrapper.h"
 #include "game/common/MemCheck.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 
 #include <cmath>
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/world/environment/Crowd.h"
 #include "game/world/camera/View.h"
 #include "game/world/environment/GoalNets.h"

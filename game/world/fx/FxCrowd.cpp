@@ -9,7 +9,7 @@
 #include "Core/scene/TSshape.h"
 #include "Core/system/Random.h"
 #include "game/common/MemCheck.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/world/environment/Environment.h"
 #include "game/world/fx/FxEditor.h"
 #include "game/world/fx/FxLights.h"

@@ -11,7 +11,7 @@
 #include "game/common/FileTable.h"
 #include "game/common/MemCheck.h"
 #include "game/data/MatchInfo.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/RefDecision.h"
 #include "game/world/environment/Stadium.h"
 #include "game/world/fx/FxEditor.h"

@@ -4,7 +4,7 @@
 #include "Core/graphics/Texture.h"
 #include "Core/scene/Camera.h"
 #include "game/common/MemCheck.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/world/fx/FxManager.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "game/common/FileWrapper.h"
 #include "game/common/MemCheck.h"
 #include "game/match/FrameTiming.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/world/fx/FxManager.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "game/characters/AnimPlayer.h"
 #include "game/characters/Man.h"
 #include "game/common/FileWrapper.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/shell/FloorHooks.h"
 #include "tests/game/characters/AnimBankFixture.h"
 #include "tests/support/TestEngine.h"

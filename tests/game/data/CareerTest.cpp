@@ -17,7 +17,7 @@
 #include "game/match/TeamStats.h"
 #include "game/presentation/AudioDirector.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/world/environment/Crowd.h"
 
 #include <gtest/gtest.h>

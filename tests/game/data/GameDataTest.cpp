@@ -7,7 +7,7 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/layout/PanelTween.h"
 #include "game/ui/layout/Text.h"

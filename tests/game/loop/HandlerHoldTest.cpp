@@ -18,7 +18,7 @@
 #include "game/match/MatchTick.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/shell/FloorHooks.h"
 #include "tests/Core/math/MathTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "game/match/BallPath.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/common/Tweak.h"
 #include "tests/Core/math/MathTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/common/Tweak.h"
 #include "game/shell/FloorHooks.h"
 #include "game/shell/GameHooks.h"

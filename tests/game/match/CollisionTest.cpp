@@ -8,7 +8,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MenCollision.h"
 #include "game/match/StadiumCollision.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/shell/FloorHooks.h"
 #include "game/world/environment/GoalNets.h"
 #include "game/world/environment/Stadium.h"

@@ -7,7 +7,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/cutscene/Cutscene.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/shell/FloorHooks.h"
 #include "tests/support/TestEngine.h"

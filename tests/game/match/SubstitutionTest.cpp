@@ -14,7 +14,7 @@
 #include "game/match/MatchStats.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/shell/FloorHooks.h"
 #include "tests/support/TestWorld.h"
 

@@ -6,7 +6,7 @@
 #include "game/match/BallParams.h"
 #include "game/match/BallPath.h"
 #include "game/match/FrameTiming.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/ChallengeReport.h"
 #include "game/rules/FoulReport.h"
 #include "game/common/Tweak.h"

@@ -10,7 +10,7 @@
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "tests/Core/math/MathTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include "game/presentation/hud/HudReplay.h"
 #include "game/presentation/hud/HudResult.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
 #include "tests/support/GlFixture.h"

@@ -10,7 +10,7 @@
 #include "game/match/MatchHost.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/RefDecision.h"
 #include "game/world/screen/Transition.h"
 

@@ -13,7 +13,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/BallOut.h"
 #include "game/rules/FoulSource.h"
 #include "game/rules/Offside.h"

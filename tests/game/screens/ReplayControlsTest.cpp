@@ -3,7 +3,7 @@
 // followed player's name and the way back to the overlay at the replay's end.
 #include "Core/system/Timer.h"
 #include "game/match/ReplayControl.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/ReplayMenu.h"
 #include "game/shell/MatchHooks.h"

@@ -13,7 +13,7 @@
 #include "game/data/SaveGame.h"
 #include "game/match/Ball.h"
 #include "game/presentation/Audio.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/shell/Core.h"
 #include "game/shell/Main.h"
 #include "game/ui/layout/Layout.h"

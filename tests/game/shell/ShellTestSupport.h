@@ -17,7 +17,7 @@
 #include "game/loop/Handler.h"
 #include "game/match/MatchStats.h"
 #include "game/presentation/Presentation.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/Restart.h"
 #include "game/screens/Dummy.h"
 #include "game/shell/FloorHooks.h"

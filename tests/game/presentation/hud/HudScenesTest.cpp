@@ -10,7 +10,7 @@
 #include "game/data/MatchPlayer.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudCutscene.h"
 #include "game/presentation/hud/HudKeys.h"

@@ -8,7 +8,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/world/environment/BallModel.h"
 #include "game/world/camera/CameraBehaviour.h"
 

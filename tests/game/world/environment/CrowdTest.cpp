@@ -6,7 +6,7 @@
 #include "Core/scene/ModelBlob.h"
 #include "Core/system/CRand.h"
 #include "game/common/MemCheck.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"
 
 #include <cstring>

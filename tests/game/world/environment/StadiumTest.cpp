@@ -16,7 +16,7 @@
 #include "game/match/StadiumCollision.h"
 #include "game/match/TeamStats.h"
 #include "game/common/Tweak.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "Core/text/Font.h"
 #include "Core/scene/TSshape.h"
 #include "tests/game/world/environment/EnvironmentFixture.h"

@@ -5,7 +5,7 @@
 // reads it), and the camera-flash burst runs down by exactly that time.
 #include <gtest/gtest.h>
 
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/menu/Menu.h"
 #include "game/world/fx/FxMain.h"

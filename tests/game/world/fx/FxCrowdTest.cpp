@@ -1,7 +1,7 @@
 #include "tests/game/world/fx/FxFixture.h"
 
 #include "Core/system/Timer.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 
 #include <cmath>
 

@@ -16,7 +16,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/Possession.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "game/rules/RefDecision.h"
 #include "game/world/camera/View.h"
 #include "game/world/fx/FxCrowd.h"

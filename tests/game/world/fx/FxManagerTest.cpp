@@ -2,7 +2,7 @@
 
 #include "Core/graphics/Texture.h"
 #include "Core/system/Timer.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "tests/game/world/fx/FxFixture.h"
 
 #include "game/match/FrameTiming.h"
-#include "game/presentation/Replay.h"
+#include "game/presentation/replay/Replay.h"
 #include "Core/graphics/Graphics.h"
 #include "Core/scene/Camera.h"
 
