@@ -26,6 +26,7 @@
 #include "game/match/Possession.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
+#include "game/rules/FreeKickWall.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -585,6 +586,11 @@ void GKCover_SendWallToSpots(int team)
         Footballer *f = MatchEntities_GetMan(team, r.wallSlots[i]);
         if (!f) continue;
         Footballer_SetTargetPosition(f, &r.wallSpots[i]);
+        // A man the running wall animates takes his step from the wall: a
+        // turn posted over it would replace his forming, standing or jump
+        // every frame, and the wall would never stand.
+        if (FreeKickWall_IsActive() && FreeKickWall_GetTeam() == team && FreeKickWall_GetMemberOf(r.wallSlots[i]) >= 0)
+            continue;
         Action_Request224(f);
     }
 }

@@ -94,14 +94,12 @@ float FlatDistSq(const Vector4 &a, const Vector4 &b)
     return dx * dx + dz * dz;
 }
 
-// Where a set-piece runner goes back to: the spot he stood on when the
-// kick was taken, his own position before that.
+// Where a set-piece runner goes back to: his relax spot.
 Vector4 RelaxSpot(int team, int slot)
 {
-    Vector4 v;
-    if (SetPieceKickSnapshot_IsCaptured() && SetPieceKickSnapshot_GetSpot(team, slot, &v)) return v;
-    Vector4 p = Position(team, slot);
-    return Vector4{p.x, 0.0f, p.z, 1.0f};
+    Vector4 v{0.0f, 0.0f, 0.0f, 1.0f};
+    SetPieceRelax_GetSpot(team, slot, &v);
+    return v;
 }
 
 Vector4 PositioningTarget(int team, int slot)

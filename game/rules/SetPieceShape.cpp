@@ -7,6 +7,7 @@
 #include "game/match/Geom.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/FreeKickWall.h"
 #include "game/rules/IncidentalMove.h"
 #include "game/rules/PlayerRuns.h"
 #include "game/rules/SetPieceAITuning.h"
@@ -70,16 +71,15 @@ struct State {
 State s;
 
 // ---- the run planner's set-piece runs and the wall ----
-// Not driven from here yet: the run planner's set-piece requests and the
-// wall's timers and member steps are switched on with the shape's driving.
+// The run planner's set-piece requests are not switched on yet.
 void Runs_StartSetPiece(int /*openPlayRuns*/) {}
 void Runs_StopSetPiece() {}
 int Runs_Request(int /*slot*/) { return 0; }
 int Runs_IsRequested(int /*slot*/) { return 0; }
-void Wall_Setup(const SetPieceTarget * /*wall*/, int /*team*/) {}
-void Wall_Stop() {}
-int Wall_IsDone() { return s.kickTaken; }
-void Wall_Drive() {}
+void Wall_Setup(const SetPieceTarget *wall, int team) { FreeKickWall_Setup(wall, team); }
+void Wall_Stop() { FreeKickWall_Stop(); }
+int Wall_IsDone() { return FreeKickWall_IsDone(); }
+void Wall_Drive() { FreeKickWall_Drive(); }
 
 bool ValidMan(int team, int slot) { return team >= 0 && team < 2 && slot >= 0 && slot < 11; }
 

@@ -9,6 +9,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/FoulSource.h"
 #include "game/rules/RefDecision.h"
 #include "game/rules/Restart.h"
 #include "game/rules/SetPiecePos.h"
@@ -213,8 +214,14 @@ TEST(RestartStagingMatchTest, EveryKindOfRestartIsStagedWhereItIsTaken)
             // Requests are heard in the frame they are made.
             if (state == MATCHSTATE_IN_PLAY && prevState == MATCHSTATE_IN_PLAY && !SetPieceState_IsInProgress() &&
                 next < script.size() && frame > 3000 + 400 * (int)next) {
-                const Forced &r = script[next++];
-                Inject(r);
+                // A free kick at a spot is near or far by where the ball
+                // lies when it is given: the one meant to be near waits for
+                // the ball in that end.
+                const Forced &r = script[next];
+                if (!r.towardGoal || FoulSource_IsNearGoal(r.team, Ball_GetPosition(MatchEntities_GetBall()))) {
+                    next++;
+                    Inject(r);
+                }
             }
             return;
         }
