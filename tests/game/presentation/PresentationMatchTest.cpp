@@ -39,6 +39,7 @@
 #include "game/world/camera/View.h"
 #include "game/world/screen/Transition.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/BallScript.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
 #include "tests/support/ScriptedPads.h"
@@ -110,20 +111,6 @@ void UntilInPlay()
     ASSERT_EQ(MatchPhase_GetState(), MATCHSTATE_IN_PLAY);
 }
 
-void Place(float x, float y, float z)
-{
-    Vector4 p = {x, y, z, 1.0f};
-    Ball_Place(MatchEntities_GetBall(), &p);
-    const Vector4 still = {0, 0, 0, 0};
-    Ball_SetVelocity(MatchEntities_GetBall(), &still);
-}
-
-void TouchBy(int team, int slot)
-{
-    Footballer *f = MatchEntities_GetMan(team, slot);
-    Footballer_SetTouchKind(f, 9);
-    Possession_OnTouch(f);
-}
 
 // One scene as the frames show it: its id, the step kinds in the order they
 // ran (each once), and how long each ran in milliseconds.
@@ -175,10 +162,10 @@ TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
     // A goal for team 0: the goal scene's pause winds play down for its
     // 2000 ms (no skip in a computer match); the goal cutscene and the
     // replay follow when they can play; then team 1 kicks off.
-    TouchBy(0, 9);
-    Place(s0 * 52.0f, 1.0f, 1);
+    BallScript_TouchBy(0, 9);
+    BallScript_PlaceStill(s0 * 52.0f, 1.0f, 1);
     Step();
-    Place(s0 * 53.0f, 1.0f, 1);
+    BallScript_PlaceStill(s0 * 53.0f, 1.0f, 1);
     const SceneSeen goal = WatchScene(PRESSCENE_GOAL, 2000);
     EXPECT_EQ(RefDecision_GetLastCode(), REFCODE_GOAL);
     ASSERT_EQ(goal.scene, PRESSCENE_GOAL);
@@ -197,10 +184,10 @@ TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
     // takes over that stoppage's restart; the scene ends with its cutscene.
     const int doneBefore = Substitution_CountDone(0);
     Substitution_AddPending(0, 7, 12);
-    TouchBy(0, 5);
-    Place(10, r, 34.5f);
+    BallScript_TouchBy(0, 5);
+    BallScript_PlaceStill(10, r, 34.5f);
     Step();
-    Place(10, r, 35.5f);
+    BallScript_PlaceStill(10, r, 35.5f);
     const SceneSeen throwIn = WatchScene(PRESSCENE_THROW_IN, 2000);
     ASSERT_EQ(throwIn.scene, PRESSCENE_THROW_IN);
     ASSERT_EQ(throwIn.kinds.size(), 1u);
@@ -218,7 +205,7 @@ TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
     // Half time: the pause, then the interval of a computer match for its
     // 30 s, no hand-off; then period 2 with the ends changed.
     MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
-    Place(0, r, 0);
+    BallScript_PlaceStill(0, r, 0);
     const SceneSeen half = WatchScene(PRESSCENE_HALF_TIME, 4000);
     ASSERT_EQ(half.scene, PRESSCENE_HALF_TIME);
     ASSERT_EQ(half.kinds.size(), 2u);
@@ -232,7 +219,7 @@ TEST_F(PresentationMatchTest, StoppageScenesCarryAComputerMatchToFullTime)
 
     // Full time: the full-time scene ends the match.
     MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() - 200);
-    Place(0, r, 0);
+    BallScript_PlaceStill(0, r, 0);
     const SceneSeen full = WatchScene(PRESSCENE_MATCH_OVER, 4000);
     ASSERT_EQ(full.scene, PRESSCENE_MATCH_OVER);
     EXPECT_TRUE(MatchPhase_IsMatchOver());
@@ -276,7 +263,7 @@ TEST_F(PresentationHumanMatchTest, HalfTimeWaitsForThePlayersSkipThenHandsOff)
     EXPECT_EQ(half->steps[2].kind, PRESSTEP_HAND_OFF);
 
     MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
-    Place(0, Ball_GetRadius(), 0);
+    BallScript_PlaceStill(0, Ball_GetRadius(), 0);
     for (int i = 0; i < 2000 && Presentation_GetStepKind() != PRESSTEP_INTERVAL; i++) Step();
     ASSERT_EQ(Presentation_GetScene(), PRESSCENE_HALF_TIME);
     ASSERT_EQ(Presentation_GetStepKind(), PRESSTEP_INTERVAL);
@@ -315,7 +302,7 @@ TEST_F(PresentationHumanMatchTest, TheHarnessAnswersAWaitingInterval)
     Step();
     UntilInPlay();
     MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() / 2 - 200);
-    Place(0, Ball_GetRadius(), 0);
+    BallScript_PlaceStill(0, Ball_GetRadius(), 0);
     int answered = 0;
     for (int i = 0; i < 3000 && MatchPhase_GetPeriod() == 1; i++) {
         Step();
@@ -456,14 +443,14 @@ TEST(PresentationMatchGlTest, AGoalPlaysTheGoalCutsceneWithTheScorerStaged)
         // the ball first).
         if (phase == 0 && !after && MatchRun_IsOpenPlay() && tries < 5) {
             s0 = MatchEntities_GetAttackSign(0);
-            TouchBy(0, 9);
-            Place(s0 * 52.0f, 1.0f, 1);
+            BallScript_TouchBy(0, 9);
+            BallScript_PlaceStill(s0 * 52.0f, 1.0f, 1);
             phase = 1;
             tries++;
             return;
         }
         if (phase == 1 && !after) {
-            Place(s0 * 53.0f, 1.0f, 1);
+            BallScript_PlaceStill(s0 * 53.0f, 1.0f, 1);
             phase = 2;
             waited = 0;
             return;
@@ -527,10 +514,10 @@ TEST(PresentationMatchGlTest, AnOffsidePlaysTheOffsideCutsceneWithTheReferee)
                 // Man 6 plays the ball forward, nobody holding it.
                 pose();
                 Possession_Reset();
-                Place(s0 * 5.0f, r, 5);
+                BallScript_PlaceStill(s0 * 5.0f, r, 5);
                 const Vector4 v = {s0 * 1.0f, 0, 0, 0};
                 Ball_SetVelocity(MatchEntities_GetBall(), &v);
-                TouchBy(0, 6);
+                BallScript_TouchBy(0, 6);
                 TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
                 phase = 2;
                 return;
@@ -542,8 +529,8 @@ TEST(PresentationMatchGlTest, AnOffsidePlaysTheOffsideCutsceneWithTheReferee)
             case 3:
                 // The ball reaches man 9 where he stands.
                 pose();
-                Place(s0 * 23.0f, r, 5);
-                TouchBy(0, 9);
+                BallScript_PlaceStill(s0 * 23.0f, r, 5);
+                BallScript_TouchBy(0, 9);
                 phase = 4;
                 waited = 0;
                 return;

@@ -18,6 +18,7 @@
 #include "game/presentation/Presentation.h"
 #include "game/presentation/replay/Replay.h"
 #include "game/world/camera/View.h"
+#include "tests/support/BallScript.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
 
@@ -57,20 +58,6 @@ Seen Look()
     return s;
 }
 
-void Place(float x, float y, float z)
-{
-    Vector4 p = {x, y, z, 1.0f};
-    Ball_Place(MatchEntities_GetBall(), &p);
-    const Vector4 still = {0, 0, 0, 0};
-    Ball_SetVelocity(MatchEntities_GetBall(), &still);
-}
-
-void TouchBy(int team, int slot)
-{
-    Footballer *f = MatchEntities_GetMan(team, slot);
-    Footballer_SetTouchKind(f, 9);
-    Possession_OnTouch(f);
-}
 
 // A goal's highlight replay: recorded frames played back, the men and ball
 // posed where they were recorded, nothing recorded meanwhile, play on after.
@@ -97,12 +84,12 @@ TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
             // Man 9 of team 0 puts the ball over the line once play has run a while.
             if (phase == 0 && MatchRun_IsOpenPlay() && recorded.size() > 300 && tries < 5) {
                 s0 = MatchEntities_GetAttackSign(0);
-                TouchBy(0, 9);
-                Place(s0 * 52.0f, 1.0f, 1);
+                BallScript_TouchBy(0, 9);
+                BallScript_PlaceStill(s0 * 52.0f, 1.0f, 1);
                 phase = 1;
                 tries++;
             } else if (phase == 1) {
-                Place(s0 * 53.0f, 1.0f, 1);
+                BallScript_PlaceStill(s0 * 53.0f, 1.0f, 1);
                 phase = 2;
                 waited = 0;
             }

@@ -27,6 +27,7 @@
 #include "game/match/Footballer.h"
 #include "game/shell/Main.h"
 #include "game/shell/MatchFlow.h"
+#include "tests/support/BallScript.h"
 #include "tests/support/MatchRun.h"
 #include "tests/support/ScriptedPads.h"
 #include "tests/support/TestEngine.h"
@@ -140,13 +141,6 @@ FrameSeen Cross(const Vector4 &from, const Vector4 &to)
     return Step();
 }
 
-// The man plays the ball: he is its last toucher and in contact with it.
-void TouchBy(int team, int slot)
-{
-    Footballer *f = MatchEntities_GetMan(team, slot);
-    Footballer_SetTouchKind(f, 9);
-    Possession_OnTouch(f);
-}
 
 TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
 {
@@ -171,7 +165,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
 
     // Touchline: a throw-in for the other team than the last toucher's, in
     // the frame the ball is found out.
-    TouchBy(0, 5);
+    BallScript_TouchBy(0, 5);
     f = Cross({10, r, 34.5f, 1}, {10, r, 35.5f, 1});
     EXPECT_EQ(f.code, 10);
     EXPECT_EQ(f.kind, 1);
@@ -186,7 +180,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     Vector4 spot;
     SetPieceState_GetBallSpot(&spot);
     EXPECT_GT(spot.z, 34.8025f + Ball_GetPitchMargin());
-    TouchBy(1, 4);
+    BallScript_TouchBy(1, 4);
     Place(spot.x, r, spot.z + 1.5f);
     f = Step();
     EXPECT_EQ(f.code, 10);
@@ -194,13 +188,13 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     UntilInPlay();
 
     // Over the goal line team 0 attacks: a goal kick; over its own: a corner.
-    TouchBy(0, 5);
+    BallScript_TouchBy(0, 5);
     f = Cross({s0 * 52.0f, r, 10, 1}, {s0 * 53.0f, r, 10, 1});
     EXPECT_EQ(f.code, 7);
     EXPECT_EQ(f.team, 1);
     EXPECT_EQ(f.restart, 2);
     UntilInPlay();
-    TouchBy(0, 5);
+    BallScript_TouchBy(0, 5);
     f = Cross({-s0 * 52.0f, r, -10, 1}, {-s0 * 53.0f, r, -10, 1});
     EXPECT_EQ(f.code, 8);
     EXPECT_EQ(f.team, 1);
@@ -208,7 +202,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     UntilInPlay();
 
     // Goal mouth: a goal for team 0, counted; team 1 kicks off.
-    TouchBy(0, 9);
+    BallScript_TouchBy(0, 9);
     f = Cross({s0 * 52.0f, 1.0f, 1, 1}, {s0 * 53.0f, 1.0f, 1, 1});
     EXPECT_EQ(f.code, 9);
     EXPECT_EQ(f.team, 0);
@@ -219,7 +213,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     UntilInPlay();
 
     // Over the bar by less than a metre: a goal kick and a close miss.
-    TouchBy(0, 9);
+    BallScript_TouchBy(0, 9);
     f = Cross({s0 * 52.0f, 2.8f, 1, 1}, {s0 * 53.0f, 2.8f, 1, 1});
     EXPECT_EQ(f.code, 7);
     EXPECT_EQ(ReplayDirector_IsNearMiss(), 1);
@@ -227,7 +221,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     UntilInPlay();
 
     // Past the corner flag over both lines in one frame: a throw-in.
-    TouchBy(1, 3);
+    BallScript_TouchBy(1, 3);
     f = Cross({s0 * 52.2f, r, 34.6f, 1}, {s0 * 53.2f, r, 35.6f, 1});
     EXPECT_EQ(f.code, 10);
     EXPECT_EQ(f.team, 0);
@@ -259,7 +253,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     Place(s0 * 5.0f, r, 5);
     Vector4 v = {s0 * 1.0f, 0, 0, 0};
     Ball_SetVelocity(MatchEntities_GetBall(), &v);
-    TouchBy(0, 6);
+    BallScript_TouchBy(0, 6);
     TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
     Step();
     pose();
@@ -270,7 +264,7 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     // The ball reaches him at rest where he stands.
     pose();
     Place(runnerX, r, 5);
-    TouchBy(0, 9);
+    BallScript_TouchBy(0, 9);
     int heldFrames = -1, frames = 0;
     for (; frames < 200; frames++) {
         pose();
