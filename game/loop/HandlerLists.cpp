@@ -453,7 +453,6 @@ const HandlerModuleStep kInit[] = {
     {F, "Challenge_InitAnimData", Challenge_InitAnimData},
     {F, "TackleOutcome_Init", TackleOutcome_Init},
     {F, "PitchGeom_InitPosts", PitchGeom_InitPosts},
-    {A, "ChallengeEval_DeInit", ChallengeEval_DeInit},
     {A, "ChallengeEval_Init", ChallengeEval_Init},
     {A, "Situation_Init", Situation_Init},
     // Frame timing, tick counter, controller slots, entity store, requests.
@@ -711,6 +710,9 @@ const HandlerModuleStep kReset[] = {
     {D, "TackleEditor_Reset", TackleEditor_Reset},
     {D, "TackleAnim_Reset", TackleAnim_Reset},
     {A, "ChallengeEval_ResetAll", ChallengeEval_ResetAll},
+    // The module timer goes with the match (an engine started again
+    // later must not find the old one).
+    {A, "ChallengeEval_DeInit", ChallengeEval_DeInit},
     {A, "SetPieceButtons_Reset", SetPieceButtons_Reset},
     {A, "Rumble_DeInit", Rumble_DeInit},
     {A, "Situation_ResetHook", Situation_ResetHook},
