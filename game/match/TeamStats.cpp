@@ -312,7 +312,7 @@ void TeamStats_RecordKick(const Footballer *man, int kind)
             AddController(team, controller, TSC_SHOTS);
         }
     }
-    if (kind != KICKKIND_DRIBBLE_TOUCH && kind != 30) {
+    if (kind != KICKKIND_DRIBBLE_TOUCH && kind != KICKKIND_SPARE_LATE) {
         s.pending.kind = kind;
         s.pending.team = team;
         s.pending.controller = controller;

@@ -73,7 +73,7 @@ bool KickKindExcludes()
     }
     if ((kind >= KICKKIND_PASS && kind <= KICKKIND_SHOT_LAST) || kind == KICKKIND_KEEPER_THROW ||
         kind == KICKKIND_KEEPER_DROP_KICK ||
-        kind == KICKKIND_VOLLEY_OR_HEADER || kind == KICKKIND_REBOUND || kind == 30)
+        kind == KICKKIND_VOLLEY_OR_HEADER || kind == KICKKIND_REBOUND || kind == KICKKIND_SPARE_LATE)
         return false;
     return true;
 }

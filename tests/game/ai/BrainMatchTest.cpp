@@ -24,6 +24,7 @@ struct Tally {
     int shots = 0;        // shots attempted, both sides
     int seen[17] = {};    // frames each decision code was the latest
     int plannedPasses = 0; // pass-A decisions whose planned receiver took the ball
+    int shotOnsets = 0;   // decisions that turned to a shot
     int frames = 0;
 };
 
@@ -48,6 +49,7 @@ Tally Play(uint32_t seed)
     Tally t;
     DeadBallHook hook;
     int planned[2] = {-1, -1}, passer[2] = {-1, -1}; // the side's last pass-A decision
+    bool lastShot[2] = {};
     const MatchRunResult r = MatchRun_Play(seed, 0, 40000, [&](int frame, int after) {
         // Computer sides play at the level a friendly launched from the menus has.
         if (frame == 0 && !after) MatchRun_SetLaunchSkill(0);
@@ -57,6 +59,9 @@ Tally Play(uint32_t seed)
         for (int team = 0; team < 2; team++) {
             const int code = PossessorBrain_GetDecisionCode(team);
             if (code >= 0 && code <= POSSCODE_NONE) t.seen[code]++;
+            const bool shot = code == POSSCODE_SHOT || code == POSSCODE_QUICK_SHOT;
+            if (shot && !lastShot[team]) t.shotOnsets++;
+            lastShot[team] = shot;
             const AIContext *ctx = AIContext_Get(team);
             if (code == POSSCODE_PASS_A && ctx && ctx->passMade && ctx->passPlan.receiver >= 0 &&
                 Possession_HasHolder() && Footballer_GetTeam(Possession_GetHolder()) == team &&
@@ -86,9 +91,9 @@ TEST_P(BrainMatchTest, HoldersPassCrossDribbleAndShoot)
 {
     if (MatchRun_BuiltData().empty()) GTEST_SKIP() << "the default data set is not built";
     const Tally t = Play(GetParam());
-    std::printf("seed %u: passes and crosses %d / %d, shots %d; frames with code shot %d, pass A %d (%d to the "
+    std::printf("seed %u: passes and crosses %d / %d, shots %d (%d shot decisions); frames with code shot %d, pass A %d (%d to the "
                 "planned receiver), dribble %d, cross %d, no decision %d; %d frames\n",
-                GetParam(), t.passes[0], t.passes[1], t.shots, t.seen[POSSCODE_SHOT] + t.seen[POSSCODE_QUICK_SHOT],
+                GetParam(), t.passes[0], t.passes[1], t.shots, t.shotOnsets, t.seen[POSSCODE_SHOT] + t.seen[POSSCODE_QUICK_SHOT],
                 t.seen[POSSCODE_PASS_A], t.plannedPasses, t.seen[POSSCODE_DRIBBLE], t.seen[POSSCODE_CROSS],
                 t.seen[POSSCODE_NO_DECISION], t.frames);
     EXPECT_GE(t.passes[0] + t.passes[1], 40);
