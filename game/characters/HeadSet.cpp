@@ -304,6 +304,34 @@ int LoadSetIni(HeadSetIni *ini, HeadSetImage *image)
     return LoadIni(ini, text, size);
 }
 
+// The model's first skin: slots whose name ends in A, B or D (any case)
+// take face, hair and third; null ones are not put.
+void PlaceTextures(SmodelRecord *model, TextureRecord *face, TextureRecord *hair, TextureRecord *third)
+{
+    SkinRecord *skin = model && Smodel_GetSkinCount(model) > 0 ? Smodel_GetSkin(model, 0) : nullptr;
+    for (uint32_t t = 0; skin && t < Skin_GetTextureCount(skin); ++t) {
+        const char *slot = Skin_GetTextureName(skin, t);
+        const size_t n = slot ? strnlen(slot, SKIN_NAME_FIELD) : 0;
+        if (n == 0) continue;
+        TextureRecord *put = nullptr;
+        switch (slot[n - 1]) {
+        case 'A': case 'a': put = face; break;
+        case 'B': case 'b': put = hair; break;
+        case 'D': case 'd': put = third; break;
+        default: break;
+        }
+        if (put) Skin_SetTexture(skin, t, put);
+    }
+}
+
+// The club's display name in the list.
+const char *ClubName(int32_t club)
+{
+    if (club == HEADSET_NPC_CLUB) return "Turfworks Dev";
+    const char *name = WorldDb_GetClubName(club);
+    return name ? name : "";
+}
+
 } // namespace
 
 // ---- attribute readers -----------------------------------------------------------
@@ -392,7 +420,7 @@ int HeadSet_LoadModelFiles(const char *name, ManAppearance *record)
         ReportHead(name, model && vertices ? "model (.p3s, .p3v) refused" : "model file (.p3s or .p3v) missing");
         return 1;
     }
-    HeadSet_PlaceTextures(m, (TextureRecord *)record->faceTexture, (TextureRecord *)record->hairTexture,
+    PlaceTextures(m, (TextureRecord *)record->faceTexture, (TextureRecord *)record->hairTexture,
                           (TextureRecord *)record->thirdTexture);
     record->hairModel = m;
     return 0;
@@ -410,24 +438,6 @@ void *HeadSet_LoadShapeFile(const char *name)
     void *shape = Shape_Convert(block, size);
     if (!shape) ReportHead(name, "shape file (.hed) refused");
     return shape;
-}
-
-void HeadSet_PlaceTextures(SmodelRecord *model, TextureRecord *face, TextureRecord *hair, TextureRecord *third)
-{
-    SkinRecord *skin = model && Smodel_GetSkinCount(model) > 0 ? Smodel_GetSkin(model, 0) : nullptr;
-    for (uint32_t t = 0; skin && t < Skin_GetTextureCount(skin); ++t) {
-        const char *slot = Skin_GetTextureName(skin, t);
-        const size_t n = slot ? strnlen(slot, SKIN_NAME_FIELD) : 0;
-        if (n == 0) continue;
-        TextureRecord *put = nullptr;
-        switch (slot[n - 1]) {
-        case 'A': case 'a': put = face; break;
-        case 'B': case 'b': put = hair; break;
-        case 'D': case 'd': put = third; break;
-        default: break;
-        }
-        if (put) Skin_SetTexture(skin, t, put);
-    }
 }
 
 // ---- packed head files -------------------------------------------------------------
@@ -461,7 +471,7 @@ int HeadSet_FindModel(HeadSetImage *image, ManAppearance *record, const char *na
                                            : "has no model entries (.p3s and .p3v) in its set");
         return 1;
     }
-    HeadSet_PlaceTextures(m, (TextureRecord *)record->faceTexture, (TextureRecord *)record->hairTexture,
+    PlaceTextures(m, (TextureRecord *)record->faceTexture, (TextureRecord *)record->hairTexture,
                           s.packedThird);
     record->hairModel = m;
     return 0;
@@ -589,6 +599,13 @@ int HeadSet_LoadFromArchive(TeamHeads *out, const HeadSetRequest *request)
         Heap_Free(image.data);
         return HEADSET_BAD_SET;
     }
+    if (ini.headCount == 0) {
+        // Without "stats"/"numhedfiles" the set is skipped, as the list does.
+        Report("refused: a set's INI has no head count");
+        FreeIni(&ini);
+        Heap_Free(image.data);
+        return HEADSET_NO_COUNT;
+    }
     char fallback[HEADSET_NAME_CHARS + 1];
     HeadSet_FirstKey(&ini, fallback);
     for (int i = 0; i < HEADLOAD_TEAM_HEADS; i++) {
@@ -665,13 +682,6 @@ int HeadSet_LoadGroup(ManAppearance *records, int32_t, int group, int capacity)
 
 // ---- the list ---------------------------------------------------------------------
 
-const char *HeadSet_GetClubName(int32_t club)
-{
-    if (club == HEADSET_NPC_CLUB) return "Turfworks Dev";
-    const char *name = WorldDb_GetClubName(club);
-    return name ? name : "";
-}
-
 int HeadSet_BuildList()
 {
     memset(&s, 0, sizeof s);
@@ -710,7 +720,7 @@ int HeadSet_BuildList()
             SetEntry &a = s.sets[i], &b = s.sets[i + 1];
             const bool after = a.special != b.special
                                    ? a.special > b.special
-                                   : strcmp(HeadSet_GetClubName(a.club), HeadSet_GetClubName(b.club)) > 0;
+                                   : strcmp(ClubName(a.club), ClubName(b.club)) > 0;
             if (after) {
                 const SetEntry t = a;
                 a = b;
@@ -739,10 +749,10 @@ const char *HeadSet_GetGroupName(int group)
     if (group < 0 || group >= s.groupCount) return "Invalid Index";
     const int first = s.groupStart[group], n = s.groupTable[first];
     if (n > 1)
-        snprintf(s.groupName, sizeof s.groupName, "%s - %s", HeadSet_GetClubName(s.sets[first].club),
-                 HeadSet_GetClubName(s.sets[first + n - 1].club));
+        snprintf(s.groupName, sizeof s.groupName, "%s - %s", ClubName(s.sets[first].club),
+                 ClubName(s.sets[first + n - 1].club));
     else
-        snprintf(s.groupName, sizeof s.groupName, "%s", HeadSet_GetClubName(s.sets[first].club));
+        snprintf(s.groupName, sizeof s.groupName, "%s", ClubName(s.sets[first].club));
     return s.groupName;
 }
 

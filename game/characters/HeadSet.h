@@ -16,9 +16,6 @@
 #include "game/characters/HeadLoad.h"
 #include "game/common/FileTable.h"
 
-struct SmodelRecord;
-struct TextureRecord;
-
 constexpr FileId HEADSET_ARCHIVE = 112; // "players\head\headli44\heads.b2k"
 
 constexpr int HEADSET_NAME_CHARS = 6;       // a head name ("%i" of its id)
@@ -120,10 +117,6 @@ void HeadSet_FindTextures(int32_t first, ManAppearance *record, HeadSetImage *im
 int HeadSet_FirstKey(HeadSetIni *ini, char *out);
 int HeadSet_FirstExtraKey(HeadSetIni *ini, char *out);
 
-// Puts the textures in the model's first skin: slots whose name ends in A,
-// B or D (any case) take face, hair and third (null ones are not put).
-void HeadSet_PlaceTextures(SmodelRecord *model, TextureRecord *face, TextureRecord *hair, TextureRecord *third);
-
 // ---- the list of packed sets -----------------------------------------------------
 // Reads every set of the archive, flags the special clubs, sorts and groups
 // the sets. 0, or HEADSET_NO_ARCHIVE (the list is then empty).
@@ -141,8 +134,6 @@ int HeadSet_GetSetCount();
 int32_t HeadSet_GetSetHeads(int index);
 int32_t HeadSet_GetSetClub(int index);
 int32_t HeadSet_IsSetSpecial(int index);
-// The club's display name used by the list ("Turfworks Dev" for club 0).
-const char *HeadSet_GetClubName(int32_t club);
 
 int HeadSet_GetReportCount();
 const char *HeadSet_GetLastReport();

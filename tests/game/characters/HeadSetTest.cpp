@@ -293,12 +293,13 @@ TEST_F(HeadSetTest, PackedSetFillsRecordsAndTheExtraHead)
 
 TEST_F(HeadSetTest, MissingSetsAndPackedHeadsWithMissingOrRefusedFiles)
 {
-    const std::vector<int32_t> clubs = Clubs({"Alpha", "Bravo"});
-    ASSERT_EQ(clubs.size(), 2u);
-    char entry[16];
+    const std::vector<int32_t> clubs = Clubs({"Alpha", "Bravo", "Echo"});
+    ASSERT_EQ(clubs.size(), 3u);
+    char entry[16], uncounted[16];
     snprintf(entry, sizeof entry, "%04dset", clubs[0]);
+    snprintf(uncounted, sizeof uncounted, "%04dset", clubs[2]);
     std::vector<uint8_t> image = SetImage(kPackedIni, {"201", "202", "m_9"}, {"201.p3v", "202.hed"});
-    PutArchive({{entry, Str(image)}});
+    PutArchive({{entry, Str(image)}, {uncounted, Str(SetImage("[eye]\n201=EYE_BL\n", {"201"}))}});
     HeadSetRequest req;
     for (int32_t &h : req.heads) h = -1;
     req.heads[0] = 201;
@@ -318,6 +319,12 @@ TEST_F(HeadSetTest, MissingSetsAndPackedHeadsWithMissingOrRefusedFiles)
         }
         EXPECT_EQ(out.extraHead, 0);
     }
+    // A set without a head count is skipped.
+    req.setId = clubs[2];
+    TeamHeads skipped = NoHeads();
+    EXPECT_EQ(HeadSet_LoadFromArchive(&skipped, &req), HEADSET_NO_COUNT);
+    EXPECT_EQ(skipped.heads[0].headId, -1);
+
     req.setId = clubs[0];
     TeamHeads out = NoHeads();
     const int before = HeadSet_GetReportCount();
