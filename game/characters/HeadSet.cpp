@@ -119,14 +119,12 @@ void ClearHead(ManAppearance &r)
 
 // A read head's shape and model go to the head loader's registries (freed
 // with the match heads); 1 when either refuses, the record then cleared.
-int Keep(ManAppearance &r, void *shape, const char *name)
+int Keep(ManAppearance &r, void *shape)
 {
     if (!shape || !r.hairModel) {
         if (shape) Heap_Free(shape);
         if (r.hairModel) Smodel_Destroy((SmodelRecord *)r.hairModel);
-        ReportHead(name, shape ? "has no readable model: the head is left out"
-                               : "has no readable shape: the head is left out");
-        ClearHead(r);
+        ClearHead(r); // the readers have said why
         return HEADSET_HEAD_CLEARED;
     }
     if (HeadLoad_RegisterShape(shape) != 0 || HeadLoad_RegisterHair((SmodelRecord *)r.hairModel) != 0) {
@@ -351,7 +349,7 @@ int HeadSet_ReadLooseHead(ManAppearance *record, HeadSetIni *ini, const char *na
     ReadEye(r, ini, name);
     r.homeBoots = Boots(ini, "homeboots", name, HEADSET_DEFAULT_BOOTS);
     r.awayBoots = Boots(ini, "awayboots", name, HEADSET_DEFAULT_BOOTS);
-    return Keep(r, shape, name);
+    return Keep(r, shape);
 }
 
 int HeadSet_ReadPackedHead(HeadSetIni *ini, HeadSetImage *image, const char *name, ManAppearance *record)
@@ -374,7 +372,7 @@ int HeadSet_ReadPackedHead(HeadSetIni *ini, HeadSetImage *image, const char *nam
     if (INIFile_GetFloat(&ini->doc, &scale, "headscale", name)) r.headScale = scale;
     r.homeBoots = Boots(ini, "homeboots", name, HEADSET_DEFAULT_BOOTS);
     r.awayBoots = Boots(ini, "awayboots", name, r.homeBoots);
-    return Keep(r, shape, name);
+    return Keep(r, shape);
 }
 
 // ---- loose head files --------------------------------------------------------------
@@ -417,7 +415,7 @@ int HeadSet_LoadModelFiles(const char *name, ManAppearance *record)
     Heap_FreeIfNotNull(vertices);
     Heap_FreeIfNotNull(model);
     if (!m) {
-        ReportHead(name, model && vertices ? "model (.p3s, .p3v) refused" : "model file (.p3s or .p3v) missing");
+        ReportHead(name, model && vertices ? "model (.p3s, .p3v) refused: the head is left out" : "model file (.p3s or .p3v) missing: the head is left out");
         return 1;
     }
     PlaceTextures(m, (TextureRecord *)record->faceTexture, (TextureRecord *)record->hairTexture,
@@ -432,11 +430,11 @@ void *HeadSet_LoadShapeFile(const char *name)
     uint32_t size = 0;
     void *block = LoadLoose("players\\toon\\head\\%s.hed", name, &size);
     if (!block) {
-        ReportHead(name, "shape file (.hed) missing");
+        ReportHead(name, "shape file (.hed) missing: the head is left out");
         return nullptr;
     }
     void *shape = Shape_Convert(block, size);
-    if (!shape) ReportHead(name, "shape file (.hed) refused");
+    if (!shape) ReportHead(name, "shape file (.hed) refused: the head is left out");
     return shape;
 }
 
@@ -447,13 +445,13 @@ void *HeadSet_FindShape(HeadSetImage *image, const char *name, int32_t first)
     if (!image || !name) return nullptr;
     const int32_t i = FindEntry(image, name, "hed", first);
     if (i < 0) {
-        ReportHead(name, "has no shape entry (.hed) in its set");
+        ReportHead(name, "has no shape entry (.hed) in its set: the head is left out");
         return nullptr;
     }
     uint32_t size = 0;
     const void *entry = ArchiveImage_Entry(image->data, image->size, i, &size);
     void *shape = entry ? Shape_LoadCopy(entry, size) : nullptr;
-    if (!shape) ReportHead(name, "shape entry (.hed) refused");
+    if (!shape) ReportHead(name, "shape entry (.hed) refused: the head is left out");
     return shape;
 }
 
@@ -467,8 +465,8 @@ int HeadSet_FindModel(HeadSetImage *image, ManAppearance *record, const char *na
     const void *vertices = vi >= 0 ? ArchiveImage_Entry(image->data, image->size, vi, &vertexSize) : nullptr;
     SmodelRecord *m = model && vertices ? Model_LoadPair(model, modelSize, 0, vertices, vertexSize) : nullptr;
     if (!m) {
-        ReportHead(name, model && vertices ? "model entries (.p3s, .p3v) refused"
-                                           : "has no model entries (.p3s and .p3v) in its set");
+        ReportHead(name, model && vertices ? "model entries (.p3s, .p3v) refused: the head is left out"
+                                           : "lacks a model entry (.p3s or .p3v) in its set: the head is left out");
         return 1;
     }
     PlaceTextures(m, (TextureRecord *)record->faceTexture, (TextureRecord *)record->hairTexture,
