@@ -68,6 +68,7 @@ struct ManAppearance {
     float headScale;
     int32_t homeBoots, awayBoots;
     int32_t headId;
+    int32_t setId; // the club or head set a file head was read for
 };
 
 struct ManList {
