@@ -601,6 +601,25 @@ protected:
     }
 };
 
+// The start-up load's line is the device page's own item under its key
+// (outside the text blocks' range): emptied as the load starts, "STR_LOADING"
+// once it is done.
+TEST_F(SaveFlowPagesTest, StartUpLoadWritesTheDevicePagesLoadingLine)
+{
+    GameSettings_SetMusicVolume(23);
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    Layout_CreatePage();
+    SaveFlow_AutoLoad();
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
+    EXPECT_EQ(GameSettings_GetMusicVolume(), 23);
+    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_LOADING, 0), "STR_LOADING");
+    EXPECT_EQ(Text_GetItemX(SAVEFLOW_TEXT_LOADING, 0), 320.0f);
+    EXPECT_EQ(Text_GetItemPanelLayer(SAVEFLOW_TEXT_LOADING, 0), SAVEFLOW_LAYER_DEVICE);
+    // Shown with the device page.
+    SaveFlow_ShowDevicePage();
+    EXPECT_EQ(Text_IsItemVisible(SAVEFLOW_TEXT_LOADING, 0), 1);
+}
+
 TEST_F(SaveFlowPagesTest, DevicePageThenSlotPageFromTheLayoutFile)
 {
     ASSERT_EQ(Layout_GetItemCount(), 0);
