@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <ctime>
@@ -251,7 +252,15 @@ FileSlot *GetSlot(FileHandle h)
 
 bool CanWrite(const FileSlot *s) { return (s->flags & FILE_FLAG_WRITE) != 0; }
 
-void ClearSlot(FileSlot *s) { std::memset(s, 0, sizeof(*s)); s->fd = -1; }
+// Every field but the two paths' tails, which nothing reads past their
+// terminators: clearing them whole cost 8 KB of writes per open and close.
+void ClearSlot(FileSlot *s)
+{
+    std::memset(s, 0, offsetof(FileSlot, tempPath));
+    s->fd = -1;
+    s->tempPath[0] = 0;
+    s->targetPath[0] = 0;
+}
 
 void FillFindInfo(FileFindInfo *info, const OsFindEntry &e)
 {
