@@ -443,45 +443,63 @@ void OsPath_ForgetAllFolders()
     while (g_listingCount > 0) DropListing(g_listingCount - 1);
 }
 
+namespace {
+// Appends `from` with backslashes turned into slashes; false when it would
+// not fit with its terminator.
+bool AppendConverted(char *to, size_t &length, size_t capacity, const char *from)
+{
+    for (; *from; from++) {
+        if (length + 2 > capacity) return false;
+        to[length++] = *from == '\\' ? '/' : *from;
+    }
+    to[length] = 0;
+    return true;
+}
+} // namespace
+
 int OsPath_ToNative(const char *gamePath, const char *relativeBase, char *out, size_t size)
 {
     if (!gamePath || !out || size == 0) return 0;
-    std::string s(gamePath);
-    for (char &c : s) if (c == '\\') c = '/';
-
-    bool absolute = false;
-    if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && s[1] == ':') {
+    // The path (on its base when relative), separators made the system's.
+    char joined[2 * OS_PATH_MAX + 2];
+    size_t length = 0;
+    joined[0] = 0;
+    const char *p = gamePath;
+    const bool lead = p[0] == '/' || p[0] == '\\';
+    if (std::isalpha((unsigned char)p[0]) && p[1] == ':') {
         // A drive stands for the current directory.
-        s.erase(0, 2);
-        while (!s.empty() && s[0] == '/') s.erase(0, 1);
-    } else if (!s.empty() && s[0] == '/') {
-        absolute = true;
-    } else if (relativeBase && *relativeBase) {
-        std::string base(relativeBase);
-        for (char &c : base) if (c == '\\') c = '/';
-        s = base + "/" + s;
-        absolute = base[0] == '/';
+        p += 2;
+        while (*p == '/' || *p == '\\') p++;
+    } else if (!lead && relativeBase && *relativeBase) {
+        if (!AppendConverted(joined, length, sizeof joined, relativeBase) ||
+            !AppendConverted(joined, length, sizeof joined, "/"))
+            return 0;
     }
+    if (!AppendConverted(joined, length, sizeof joined, p)) return 0;
 
     // Drop "." components and doubled separators.
-    std::string norm;
-    if (!s.empty() && s[0] == '/') { norm = "/"; absolute = true; }
-    size_t pos = 0;
-    while (pos <= s.size()) {
-        size_t next = s.find('/', pos);
-        if (next == std::string::npos) next = s.size();
-        std::string comp = s.substr(pos, next - pos);
-        if (!comp.empty() && comp != ".") {
-            if (!norm.empty() && norm.back() != '/') norm += "/";
-            norm += comp;
+    char norm[OS_PATH_MAX];
+    size_t n = 0;
+    if (joined[0] == '/') norm[n++] = '/';
+    for (size_t pos = 0; pos <= length;) {
+        const char *slash = std::strchr(joined + pos, '/');
+        const size_t next = slash ? (size_t)(slash - joined) : length;
+        const size_t compLength = next - pos;
+        const bool dot = compLength == 1 && joined[pos] == '.';
+        if (compLength > 0 && !dot) {
+            const size_t separator = n > 0 && norm[n - 1] != '/' ? 1 : 0;
+            if (n + separator + compLength + 1 > sizeof norm) return 0;
+            if (separator) norm[n++] = '/';
+            std::memcpy(norm + n, joined + pos, compLength);
+            n += compLength;
         }
         pos = next + 1;
     }
-    if (norm.empty()) norm = ".";
-    (void)absolute;
+    if (n == 0) norm[n++] = '.';
+    norm[n] = 0;
 
-    if (norm.size() + 1 > size || norm.size() + 1 > OS_PATH_MAX) return 0;
-    std::memcpy(out, norm.c_str(), norm.size() + 1);
+    if (n + 1 > size) return 0;
+    std::memcpy(out, norm, n + 1);
     OsPath_MatchCase(out, size);
     return 1;
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -612,7 +613,12 @@ TEST_F(SaveFlowPagesTest, StartUpLoadWritesTheDevicePagesLoadingLine)
     SaveFlow_AutoLoad();
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
     EXPECT_EQ(GameSettings_GetMusicVolume(), 23);
-    EXPECT_STREQ(Text_GetItemString(SAVEFLOW_TEXT_LOADING, 0), "STR_LOADING");
+    // The loaded language may have no string table here: the text is what
+    // the front end's strings give for the key, upper-cased.
+    std::string loading = Language_GetString("STR_LOADING", LANGUAGE_FRONTEND);
+    for (char &c : loading) c = (char)std::toupper((unsigned char)c);
+    EXPECT_FALSE(loading.empty());
+    EXPECT_EQ(Text_GetItemString(SAVEFLOW_TEXT_LOADING, 0), loading);
     EXPECT_EQ(Text_GetItemX(SAVEFLOW_TEXT_LOADING, 0), 320.0f);
     EXPECT_EQ(Text_GetItemPanelLayer(SAVEFLOW_TEXT_LOADING, 0), SAVEFLOW_LAYER_DEVICE);
     // Shown with the device page.
