@@ -136,6 +136,42 @@ CRC_WIDE_TARGET uint32_t WideFoldUpdate(uint32_t crc, const uint8_t *p, size_t l
                     _mm512_maskz_extracti32x4_epi32(0xF, z3, 2), _mm512_maskz_extracti32x4_epi32(0xF, z3, 3), p, length);
 }
 
+// The same folding on 256-bit registers, two 16-byte lanes each, for the
+// processors that have the wide multiply without the 512-bit registers:
+// four registers are folded 128 bytes ahead at a time (x^(1024+32),
+// x^(1024-32)), the first two onto the last two 64 bytes on (the four-lane
+// powers), and those four lanes finish as above. `length` is at least 128
+// and a multiple of 16.
+#define CRC_YMM_TARGET __attribute__((target("vpclmulqdq,avx2,pclmul,sse4.1")))
+
+CRC_YMM_TARGET inline __m256i load256(const uint8_t *q) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(q)); }
+
+CRC_YMM_TARGET inline __m256i fold256(__m256i x, __m256i k, __m256i next)
+{
+    return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(x, k, 0x00), _mm256_clmulepi64_epi128(x, k, 0x11)),
+                            next);
+}
+
+CRC_YMM_TARGET uint32_t YmmFoldUpdate(uint32_t crc, const uint8_t *p, size_t length)
+{
+    const __m256i k128 = _mm256_set_epi64x(0x014a7fe880, 0x01e88ef372, 0x014a7fe880, 0x01e88ef372);
+    const __m256i k64 = _mm256_set_epi64x(0x01c6e41596, 0x0154442bd4, 0x01c6e41596, 0x0154442bd4);
+    __m256i y0 = _mm256_xor_si256(load256(p), _mm256_setr_epi32((int)crc, 0, 0, 0, 0, 0, 0, 0));
+    __m256i y1 = load256(p + 32), y2 = load256(p + 64), y3 = load256(p + 96);
+    p += 128;
+    length -= 128;
+    for (; length >= 128; p += 128, length -= 128) {
+        y0 = fold256(y0, k128, load256(p));
+        y1 = fold256(y1, k128, load256(p + 32));
+        y2 = fold256(y2, k128, load256(p + 64));
+        y3 = fold256(y3, k128, load256(p + 96));
+    }
+    y2 = fold256(y0, k64, y2);
+    y3 = fold256(y1, k64, y3);
+    return FoldTail(_mm256_castsi256_si128(y2), _mm256_extracti128_si256(y2, 1), _mm256_castsi256_si128(y3),
+                    _mm256_extracti128_si256(y3, 1), p, length);
+}
+
 bool HaveClmul()
 {
     static const bool have = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
@@ -145,6 +181,12 @@ bool HaveClmul()
 bool HaveWideClmul()
 {
     static const bool have = HaveClmul() && __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx512f");
+    return have;
+}
+
+bool HaveYmmClmul()
+{
+    static const bool have = HaveClmul() && __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2");
     return have;
 }
 #endif
@@ -157,7 +199,9 @@ uint32_t Crc_Update(uint32_t crc, const void *data, size_t length)
 #ifdef CRC_HAVE_CLMUL
     if (length >= 64 && HaveClmul()) {
         const size_t whole = length & ~(size_t)15;
-        crc = whole >= 256 && HaveWideClmul() ? WideFoldUpdate(crc, p, whole) : FoldUpdate(crc, p, whole);
+        if (whole >= 256 && HaveWideClmul()) crc = WideFoldUpdate(crc, p, whole);
+        else if (whole >= 128 && HaveYmmClmul()) crc = YmmFoldUpdate(crc, p, whole);
+        else crc = FoldUpdate(crc, p, whole);
         p += whole;
         length -= whole;
     }

@@ -12,9 +12,11 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <ctime>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 
@@ -204,22 +206,36 @@ void DropTrailingBackslash(char *s)
 bool ValidRoot(int root) { return root >= 0 && root < FILE_ROOT_COUNT; }
 
 // The game form of a path in a root: "base\sub\path" or "base\path".
+// The parts one after another into a FILE_MAX_PATH buffer; false when they
+// do not fit with the terminator. Every open builds its path this way.
+bool JoinPath(char *out, std::initializer_list<const char *> parts)
+{
+    size_t n = 0;
+    for (const char *part : parts) {
+        const size_t length = std::strlen(part);
+        if (n + length + 1 > (size_t)FILE_MAX_PATH) return false;
+        std::memcpy(out + n, part, length);
+        n += length;
+    }
+    out[n] = 0;
+    return true;
+}
+
 int BuildGamePath(int root, const char *path, char *out)
 {
     if (!path || !ValidRoot(root)) return FILE_STATUS_BAD_FILENAME;
-    int n;
+    bool fits;
     if (root == FILE_ROOT_ABSOLUTE) {
-        n = std::snprintf(out, FILE_MAX_PATH, "%s", path);
+        fits = JoinPath(out, {path});
     } else {
         bool lead = path[0] == '\\';
         if (lead) path++;
         if (!lead && g_file.sub[root][0])
-            n = std::snprintf(out, FILE_MAX_PATH, "%s\\%s\\%s", g_file.base[root], g_file.sub[root], path);
+            fits = JoinPath(out, {g_file.base[root], "\\", g_file.sub[root], "\\", path});
         else
-            n = std::snprintf(out, FILE_MAX_PATH, "%s\\%s", g_file.base[root], path);
+            fits = JoinPath(out, {g_file.base[root], "\\", path});
     }
-    if (n < 0 || n >= FILE_MAX_PATH) return FILE_STATUS_BAD_FILENAME;
-    return FILE_STATUS_OK;
+    return fits ? FILE_STATUS_OK : FILE_STATUS_BAD_FILENAME;
 }
 
 // Relative folders of root 0 lie under the program's data folder; all
@@ -251,7 +267,15 @@ FileSlot *GetSlot(FileHandle h)
 
 bool CanWrite(const FileSlot *s) { return (s->flags & FILE_FLAG_WRITE) != 0; }
 
-void ClearSlot(FileSlot *s) { std::memset(s, 0, sizeof(*s)); s->fd = -1; }
+// Every field but the two paths' tails, which nothing reads past their
+// terminators: clearing them whole cost 8 KB of writes per open and close.
+void ClearSlot(FileSlot *s)
+{
+    std::memset(s, 0, offsetof(FileSlot, tempPath));
+    s->fd = -1;
+    s->tempPath[0] = 0;
+    s->targetPath[0] = 0;
+}
 
 void FillFindInfo(FileFindInfo *info, const OsFindEntry &e)
 {

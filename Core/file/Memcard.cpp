@@ -189,9 +189,20 @@ bool RootPath(const char *folder, const char *name, char *out)
 {
     if (!name) return false;
     if (name[0] == '\\') name++;
-    int n = (folder && folder[0]) ? snprintf(out, FILE_MAX_PATH, "\\%s\\%s", folder, name)
-                                  : snprintf(out, FILE_MAX_PATH, "\\%s", name);
-    return Fits(n, FILE_MAX_PATH);
+    // Joined by hand: every save file's open comes through here.
+    const size_t folderLength = folder && folder[0] ? strlen(folder) : 0;
+    const size_t nameLength = strlen(name);
+    const size_t total = 1 + (folderLength ? folderLength + 1 : 0) + nameLength;
+    if (total + 1 > (size_t)FILE_MAX_PATH) return false;
+    char *at = out;
+    *at++ = '\\';
+    if (folderLength) {
+        memcpy(at, folder, folderLength);
+        at += folderLength;
+        *at++ = '\\';
+    }
+    memcpy(at, name, nameLength + 1);
+    return true;
 }
 
 // The device's save path of a name (the device is known to be present).

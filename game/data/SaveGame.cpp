@@ -274,6 +274,9 @@ bool IsDefaultName(const char *name)
     return false;
 }
 
+// Room for a system path (the platform's longest).
+constexpr int kNativePathBytes = 4096;
+
 // A walk over every folder directly under the save root.
 struct RootWalk {
     FileFindContext context = nullptr;
@@ -302,9 +305,34 @@ struct RootWalk {
     }
 };
 
+// True when the name, resolved in the save root, is itself (not another
+// spelling of it) and a folder: one look-up where walking the root lists and
+// examines every entry.
+bool FolderResolvesToItself(const char *name)
+{
+    if (!name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || std::strpbrk(name, "\\/"))
+        return false;
+    char path[FILE_MAX_PATH];
+    const int n = std::snprintf(path, sizeof path, "\\%s", name);
+    if (n < 0 || n >= (int)sizeof path) return false;
+    const int previous = System_GetFileRoot();
+    System_SetFileRoot(FILE_ROOT_USER);
+    char native[kNativePathBytes];
+    bool same = false;
+    if (File_GetOsPath(path, native, (int)sizeof native) == FILE_STATUS_OK) {
+        const char *slash = std::strrchr(native, '/');
+        same = std::strcmp(slash ? slash + 1 : native, name) == 0 && File_DirExists(path);
+    }
+    System_SetFileRoot(previous);
+    return same;
+}
+
 bool FolderExists(int32_t device, const char *name)
 {
     (void)device;
+    if (FolderResolvesToItself(name)) return true;
+    // Any other case (another spelling, a name not there) is settled by
+    // the root's own entries.
     RootWalk walk;
     FileFindInfo info;
     while (walk.Next(&info))

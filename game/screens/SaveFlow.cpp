@@ -1767,6 +1767,9 @@ void SaveFlow_LoadChosenGame(int device, SaveFolderList *, int)
 
 void SaveFlow_AutoLoad()
 {
+    // The loading line lives on the flow's pages: they exist before it is
+    // written.
+    BuildPages();
     SetText(SAVEFLOW_TEXT_LOADING, 0, "");
     bool loaded = false;
     int answer = SAVEFLOW_ANSWER_NO;

@@ -46,9 +46,10 @@ int OsFiles_OpenFile(const char *path, int readAccess, int writeAccess, int mode
     if (fstat(fd, &st) != 0) why = errno;
     else if (S_ISDIR(st.st_mode)) why = EISDIR;
     else if (!S_ISREG(st.st_mode)) why = EINVAL;
-    // Blocking again in one call: of the flags a descriptor's status can
-    // change, the open set O_NONBLOCK alone.
-    else if (fcntl(fd, F_SETFL, 0) != 0) why = errno;
+    // A writer is blocking again in one call: of the flags a descriptor's
+    // status can change, the open set O_NONBLOCK alone. A reader keeps it:
+    // reads of a plain file never wait on it.
+    else if (writeAccess && fcntl(fd, F_SETFL, 0) != 0) why = errno;
     if (why) {
         close(fd);
         errno = why;
@@ -67,6 +68,11 @@ FILE *OsFiles_OpenStream(const char *path)
 {
     int fd = OsFiles_Open(path, 1, 0, OS_OPEN_EXISTING);
     if (fd < 0) return nullptr;
+    // A C stream takes a blocking descriptor.
+    if (fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
     FILE *f = fdopen(fd, "rb");
     if (!f) close(fd);
     return f;
@@ -169,6 +175,12 @@ int64_t OsFiles_ReadAt(int fd, void *buffer, size_t length, uint64_t offset)
         ssize_t n = pread(fd, static_cast<char *>(buffer) + done, length - done, (off_t)(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
+            // A reader opened without blocking on a file system that does
+            // honour the flag: blocking from here on.
+            if (errno == EAGAIN) {
+                const int flags = fcntl(fd, F_GETFL);
+                if (flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) continue;
+            }
             return -1;
         }
         if (n == 0) break;

@@ -12,10 +12,13 @@ enum OsOpenMode {
     OS_CREATE_ALWAYS = 2,     // created, or truncated when present
 };
 
-// A descriptor (blocking), or -1. Anything but a plain file (a folder, a
-// named pipe, a device, a socket) is refused without waiting on it; errno
-// then says EISDIR or EINVAL. Every reader of files goes through this or
-// OsFiles_OpenStream.
+// A descriptor, or -1. Anything but a plain file (a folder, a named pipe, a
+// device, a socket) is refused without waiting on it; errno then says EISDIR
+// or EINVAL. A descriptor that may write is blocking; one that only reads
+// keeps the non-blocking flag the refusal needed, which changes nothing for
+// a plain file and spares a call on every open (OsFiles_ReadAt clears it,
+// should a read ever answer that it would block). Every reader of files goes
+// through this or OsFiles_OpenStream.
 int OsFiles_Open(const char *path, int readAccess, int writeAccess, int mode);
 // The same, with the file's size from the one status read the check makes
 // (sizeOut may be null); with `noLinks` a link in the file's place is

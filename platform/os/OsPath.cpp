@@ -208,8 +208,14 @@ void FreeListing(FolderListing &l)
     l = FolderListing{};
 }
 
+// Bumped whenever a kept listing goes: a case match remembered from the
+// listings holds while it is unchanged (adding a listing changes no earlier
+// answer).
+uint64_t g_listingDrops = 0;
+
 void DropListing(int i)
 {
+    g_listingDrops++;
     FreeListing(g_listings[i]);
     g_listings[i] = g_listings[--g_listingCount];
     g_listings[g_listingCount] = FolderListing{};
@@ -261,19 +267,19 @@ bool ReadListing(const char *folder, FolderListing &out)
 
 // The folder's listing, read now when absent or when `fresh`; null when the
 // folder cannot be read.
-FolderListing *GetListing(const std::string &folder, bool fresh)
+FolderListing *GetListing(const char *folder, bool fresh)
 {
     int found = -1;
     for (int i = 0; i < g_listingCount; i++)
-        if (std::strcmp(g_listings[i].folder, folder.c_str()) == 0) found = i;
+        if (std::strcmp(g_listings[i].folder, folder) == 0) found = i;
     if (found >= 0 && !fresh) {
         g_listings[found].lastUse = ++g_listingClock;
         return &g_listings[found];
     }
     if (found >= 0) DropListing(found);
     FolderListing l{};
-    if (!ReadListing(folder.c_str(), l)) return nullptr;
-    l.folder = strdup(folder.c_str());
+    if (!ReadListing(folder, l)) return nullptr;
+    l.folder = strdup(folder);
     if (!l.folder) {
         FreeListing(l);
         return nullptr;
@@ -291,16 +297,34 @@ FolderListing *GetListing(const std::string &folder, bool fresh)
 
 // The entry of `l` named `comp` exactly, else the first in name order that
 // matches it ignoring case; null when none does.
-const char *FindEntry(const FolderListing &l, const std::string &comp)
+const char *FindEntry(const FolderListing &l, const char *comp)
 {
     const char *names = l.names;
-    const uint32_t *it = std::lower_bound(l.offsets, l.offsets + l.count, comp, [names](uint32_t a, const std::string &c) {
-        return std::strcmp(names + a, c.c_str()) < 0;
+    const uint32_t *it = std::lower_bound(l.offsets, l.offsets + l.count, comp, [names](uint32_t a, const char *c) {
+        return std::strcmp(names + a, c) < 0;
     });
-    if (it != l.offsets + l.count && comp == names + *it) return names + *it;
+    if (it != l.offsets + l.count && std::strcmp(comp, names + *it) == 0) return names + *it;
     for (uint32_t i = 0; i < l.count; i++)
-        if (strcasecmp(names + l.offsets[i], comp.c_str()) == 0) return names + l.offsets[i];
+        if (strcasecmp(names + l.offsets[i], comp) == 0) return names + l.offsets[i];
     return nullptr;
+}
+
+// The folder part of the last path matched wholly through kept listings and
+// what it matched, so the files of one folder cost one lookup each.
+char g_memoIn[OS_PATH_MAX];
+char g_memoOut[OS_PATH_MAX];
+size_t g_memoInLength = 0, g_memoOutLength = 0; // 0: none
+uint64_t g_memoDrops = 0;
+
+// Appends n bytes to a matched path of `capacity` bytes; false when it would
+// not fit with its terminator.
+bool Append(char *to, size_t &length, size_t capacity, const char *from, size_t n)
+{
+    if (length + n + 1 > capacity) return false;
+    std::memcpy(to + length, from, n);
+    length += n;
+    to[length] = 0;
+    return true;
 }
 
 } // namespace
@@ -309,23 +333,51 @@ void OsPath_MatchCase(char *path, size_t size)
 {
     if (!path || !*path) return;
     std::lock_guard<std::mutex> lock(g_caseLock);
-    std::string in(path);
-    std::string done;            // the part already matched
+    const size_t inLength = std::strlen(path);
+    // Longer than any path the system takes: nothing to match it against.
+    if (inLength >= OS_PATH_MAX) return;
+    char in[OS_PATH_MAX];
+    std::memcpy(in, path, inLength + 1);
+    char done[OS_PATH_MAX]; // the part already matched
+    size_t length = 0;
+    done[0] = 0;
+    const char *lastSlash = std::strrchr(in, '/');
+    const size_t folderLength = lastSlash ? (size_t)(lastSlash - in) : 0;
+    const uint64_t drops = g_listingDrops;
+    bool listed = true; // every component so far matched through a listing
     size_t pos = 0;
-    if (in[0] == '/') {
-        done = "/";
+    if (folderLength > 0 && folderLength == g_memoInLength && g_memoDrops == drops &&
+        std::memcmp(in, g_memoIn, folderLength) == 0) {
+        std::memcpy(done, g_memoOut, g_memoOutLength);
+        length = g_memoOutLength;
+        done[length++] = '/';
+        done[length] = 0;
+        pos = folderLength + 1;
+    } else if (in[0] == '/') {
+        done[0] = '/';
+        done[1] = 0;
+        length = 1;
         pos = 1;
     }
-    while (pos <= in.size()) {
-        size_t next = in.find('/', pos);
-        if (next == std::string::npos) next = in.size();
-        std::string comp = in.substr(pos, next - pos);
-        std::string prefix = done;
-        if (comp.empty() || comp == "." || comp == "..") {
-            done = prefix + comp;
+    bool fits = true;
+    while (pos <= inLength) {
+        const char *slash = std::strchr(in + pos, '/');
+        const size_t next = slash ? (size_t)(slash - in) : inLength;
+        char comp[OS_PATH_MAX];
+        std::memcpy(comp, in + pos, next - pos);
+        comp[next - pos] = 0;
+        if (!comp[0] || std::strcmp(comp, ".") == 0 || std::strcmp(comp, "..") == 0) {
+            fits = Append(done, length, sizeof done, comp, next - pos);
         } else {
-            std::string folder = prefix.empty() ? "." : prefix;
-            if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            char folder[OS_PATH_MAX];
+            size_t folderEnd = length;
+            if (folderEnd > 1 && done[folderEnd - 1] == '/') folderEnd--;
+            if (folderEnd == 0) {
+                std::strcpy(folder, ".");
+            } else {
+                std::memcpy(folder, done, folderEnd);
+                folder[folderEnd] = 0;
+            }
             FolderListing *l = GetListing(folder, false);
             const char *entry = l ? FindEntry(*l, comp) : nullptr;
             if (l && !entry) {
@@ -335,21 +387,38 @@ void OsPath_MatchCase(char *path, size_t size)
             }
             struct stat st;
             if (entry) {
-                done = prefix + entry;
-            } else if (!l && lstat((prefix + comp).c_str(), &st) == 0) {
-                // A folder that can be passed through but not listed.
-                done = prefix + comp;
+                fits = Append(done, length, sizeof done, entry, std::strlen(entry));
             } else {
-                // Nothing matches: the rest stays as given.
-                done = prefix + in.substr(pos);
-                break;
+                listed = false;
+                char probe[OS_PATH_MAX];
+                const bool probed = !l && length + (next - pos) + 1 <= sizeof probe;
+                if (probed) {
+                    std::memcpy(probe, done, length);
+                    std::memcpy(probe + length, comp, next - pos + 1);
+                }
+                if (probed && lstat(probe, &st) == 0) {
+                    // A folder that can be passed through but not listed.
+                    fits = Append(done, length, sizeof done, comp, next - pos);
+                } else {
+                    // Nothing matches: the rest stays as given.
+                    fits = Append(done, length, sizeof done, in + pos, inLength - pos);
+                    break;
+                }
             }
         }
-        if (next >= in.size()) break;
-        done += "/";
+        if (!fits || next >= inLength) break;
+        if (next == folderLength && listed && g_listingDrops == drops) {
+            std::memcpy(g_memoIn, in, folderLength);
+            std::memcpy(g_memoOut, done, length);
+            g_memoInLength = folderLength;
+            g_memoOutLength = length;
+            g_memoDrops = drops;
+        }
+        fits = Append(done, length, sizeof done, "/", 1);
+        if (!fits) break;
         pos = next + 1;
     }
-    if (done.size() + 1 <= size) std::memcpy(path, done.c_str(), done.size() + 1);
+    if (fits && length + 1 <= size) std::memcpy(path, done, length + 1);
 }
 
 void OsPath_ForgetFolderOf(const char *path)
@@ -374,45 +443,63 @@ void OsPath_ForgetAllFolders()
     while (g_listingCount > 0) DropListing(g_listingCount - 1);
 }
 
+namespace {
+// Appends `from` with backslashes turned into slashes; false when it would
+// not fit with its terminator.
+bool AppendConverted(char *to, size_t &length, size_t capacity, const char *from)
+{
+    for (; *from; from++) {
+        if (length + 2 > capacity) return false;
+        to[length++] = *from == '\\' ? '/' : *from;
+    }
+    to[length] = 0;
+    return true;
+}
+} // namespace
+
 int OsPath_ToNative(const char *gamePath, const char *relativeBase, char *out, size_t size)
 {
     if (!gamePath || !out || size == 0) return 0;
-    std::string s(gamePath);
-    for (char &c : s) if (c == '\\') c = '/';
-
-    bool absolute = false;
-    if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && s[1] == ':') {
+    // The path (on its base when relative), separators made the system's.
+    char joined[2 * OS_PATH_MAX + 2];
+    size_t length = 0;
+    joined[0] = 0;
+    const char *p = gamePath;
+    const bool lead = p[0] == '/' || p[0] == '\\';
+    if (std::isalpha((unsigned char)p[0]) && p[1] == ':') {
         // A drive stands for the current directory.
-        s.erase(0, 2);
-        while (!s.empty() && s[0] == '/') s.erase(0, 1);
-    } else if (!s.empty() && s[0] == '/') {
-        absolute = true;
-    } else if (relativeBase && *relativeBase) {
-        std::string base(relativeBase);
-        for (char &c : base) if (c == '\\') c = '/';
-        s = base + "/" + s;
-        absolute = base[0] == '/';
+        p += 2;
+        while (*p == '/' || *p == '\\') p++;
+    } else if (!lead && relativeBase && *relativeBase) {
+        if (!AppendConverted(joined, length, sizeof joined, relativeBase) ||
+            !AppendConverted(joined, length, sizeof joined, "/"))
+            return 0;
     }
+    if (!AppendConverted(joined, length, sizeof joined, p)) return 0;
 
     // Drop "." components and doubled separators.
-    std::string norm;
-    if (!s.empty() && s[0] == '/') { norm = "/"; absolute = true; }
-    size_t pos = 0;
-    while (pos <= s.size()) {
-        size_t next = s.find('/', pos);
-        if (next == std::string::npos) next = s.size();
-        std::string comp = s.substr(pos, next - pos);
-        if (!comp.empty() && comp != ".") {
-            if (!norm.empty() && norm.back() != '/') norm += "/";
-            norm += comp;
+    char norm[OS_PATH_MAX];
+    size_t n = 0;
+    if (joined[0] == '/') norm[n++] = '/';
+    for (size_t pos = 0; pos <= length;) {
+        const char *slash = std::strchr(joined + pos, '/');
+        const size_t next = slash ? (size_t)(slash - joined) : length;
+        const size_t compLength = next - pos;
+        const bool dot = compLength == 1 && joined[pos] == '.';
+        if (compLength > 0 && !dot) {
+            const size_t separator = n > 0 && norm[n - 1] != '/' ? 1 : 0;
+            if (n + separator + compLength + 1 > sizeof norm) return 0;
+            if (separator) norm[n++] = '/';
+            std::memcpy(norm + n, joined + pos, compLength);
+            n += compLength;
         }
         pos = next + 1;
     }
-    if (norm.empty()) norm = ".";
-    (void)absolute;
+    if (n == 0) norm[n++] = '.';
+    norm[n] = 0;
 
-    if (norm.size() + 1 > size || norm.size() + 1 > OS_PATH_MAX) return 0;
-    std::memcpy(out, norm.c_str(), norm.size() + 1);
+    if (n + 1 > size) return 0;
+    std::memcpy(out, norm, n + 1);
     OsPath_MatchCase(out, size);
     return 1;
 }

@@ -31,6 +31,13 @@ TextSlot s_slots[TEXT_ITEMS];
 int s_count;
 LongSlot s_long[TEXT_LONG_SLOTS];
 int16_t s_blockFirst[kBlocks];
+// Blocks the layout file names by a key outside the table (the start-up
+// loading text): found by key, made only by a layout entry.
+struct ExtraBlock {
+    int32_t key; // TEXT_NO_BLOCK: free
+    int16_t first;
+};
+ExtraBlock s_extra[TEXT_EXTRA_BLOCKS];
 int16_t s_lists[TEXT_DRAW_LAYERS][TEXT_LIST_SIZE];
 int s_listCount[TEXT_DRAW_LAYERS];
 int s_hasText[TEXT_DRAW_LAYERS];
@@ -42,9 +49,33 @@ bool s_ready;
 
 bool ValidKey(int32_t key) { return key >= TEXT_BLOCK_FIRST && key <= TEXT_BLOCK_LAST; }
 
+// A key the item record can hold that is neither in the table nor "no text".
+bool ExtraKey(int32_t key)
+{
+    return !ValidKey(key) && key != TEXT_NO_BLOCK && key >= INT16_MIN && key <= INT16_MAX;
+}
+
+ExtraBlock *FindExtra(int32_t key)
+{
+    if (!ExtraKey(key)) return nullptr;
+    for (ExtraBlock &b : s_extra)
+        if (b.key == key) return &b;
+    return nullptr;
+}
+
+// The slot holding the block's first record index (-1 when the block has no
+// records), or null for a key no block can have.
+int16_t *FirstOf(int32_t key)
+{
+    if (ValidKey(key)) return &s_blockFirst[key - TEXT_BLOCK_FIRST];
+    ExtraBlock *b = FindExtra(key);
+    return b ? &b->first : nullptr;
+}
+
 void Clear()
 {
     for (int16_t &b : s_blockFirst) b = -1;
+    for (ExtraBlock &b : s_extra) b = ExtraBlock{TEXT_NO_BLOCK, -1};
     for (int i = 0; i < TEXT_DRAW_LAYERS; i++) s_listCount[i] = s_hasText[i] = 0;
     for (int i = 0; i < TEXT_ITEMS; i++) {
         s_slots[i].text[0] = 0;
@@ -101,10 +132,11 @@ void InitRecord(int index, int32_t key)
 bool Reserve(int32_t key)
 {
     EnsureReady();
-    if (!ValidKey(key)) return false;
-    if (s_blockFirst[key - TEXT_BLOCK_FIRST] >= 0) return true;
+    int16_t *first = FirstOf(key);
+    if (!first) return false;
+    if (*first >= 0) return true;
     if (s_count + TEXT_BLOCK_RESERVE > TEXT_ITEMS) return false;
-    s_blockFirst[key - TEXT_BLOCK_FIRST] = (int16_t)s_count;
+    *first = (int16_t)s_count;
     for (int i = 0; i < TEXT_BLOCK_RESERVE; i++) InitRecord(s_count + i, key);
     s_count += TEXT_BLOCK_RESERVE;
     return true;
@@ -113,7 +145,7 @@ bool Reserve(int32_t key)
 int IndexOf(int32_t key, int n)
 {
     if (!Reserve(key)) return -1;
-    const int index = s_blockFirst[key - TEXT_BLOCK_FIRST] + n;
+    const int index = *FirstOf(key) + n;
     return n >= 0 && index < s_count ? index : -1;
 }
 
@@ -211,8 +243,16 @@ int Text_AddFromLayout(int32_t textKey, int alignment, int shadowOffset, int out
     t.override[2] = (uint8_t)colour;
     t.override[3] = (uint8_t)(colour >> 24);
     if (drawLayer >= 0 && drawLayer < TEXT_DRAW_LAYERS) s_hasText[drawLayer] = 1;
-    if (ValidKey(textKey) && s_blockFirst[textKey - TEXT_BLOCK_FIRST] < 0)
-        s_blockFirst[textKey - TEXT_BLOCK_FIRST] = (int16_t)index;
+    if (ExtraKey(textKey) && !FindExtra(textKey)) {
+        // A free entry, or none: the item then stays unaddressed, as a
+        // block that no longer fits in the table.
+        for (ExtraBlock &b : s_extra)
+            if (b.key == TEXT_NO_BLOCK) {
+                b = ExtraBlock{textKey, -1};
+                break;
+            }
+    }
+    if (int16_t *first = FirstOf(textKey); first && *first < 0) *first = (int16_t)index;
     s_count++;
     return index;
 }
@@ -540,8 +580,8 @@ int32_t Text_HitTest(float x, float y)
     for (int layer = 0; layer < TEXT_DRAW_LAYERS; layer++) {
         for (int i = 0; i < s_listCount[layer]; i++) {
             const LayoutTextItem &t = s_items[s_lists[layer][i]];
-            if (!ValidKey(t.blockKey)) continue;
-            const int first = s_blockFirst[t.blockKey - TEXT_BLOCK_FIRST];
+            const int16_t *at = FirstOf(t.blockKey);
+            const int first = at ? *at : -1;
             if (first < 0) continue;
             float h = 0.0f, w = Measure(s_items[first], s_slots[first].text, &h);
             if (x >= t.x && x <= t.x + w && y >= t.y && y <= t.y + h) return t.blockKey;
@@ -564,9 +604,12 @@ void Text_RemoveItem(int index)
     // Later records moved down by one: so do their blocks and long-text owners.
     for (int16_t &first : s_blockFirst)
         if (first > index) first--;
-    if (ValidKey(key)) {
-        int16_t &first = s_blockFirst[key - TEXT_BLOCK_FIRST];
-        if (first == index && (index >= s_count || s_items[index].blockKey != key)) first = -1;
+    for (ExtraBlock &b : s_extra)
+        if (b.first > index) b.first--;
+    if (int16_t *first = FirstOf(key); first && *first == index && (index >= s_count || s_items[index].blockKey != key)) {
+        *first = -1;
+        // The layout's last item of an outside key went: so does its entry.
+        if (ExtraBlock *b = FindExtra(key)) *b = ExtraBlock{TEXT_NO_BLOCK, -1};
     }
     for (LongSlot &l : s_long)
         if (l.owner > index) l.owner--;

@@ -13,6 +13,7 @@ constexpr int TEXT_BLOCK_RESERVE = 10;
 constexpr int32_t TEXT_BLOCK_FIRST = 10000;
 constexpr int32_t TEXT_BLOCK_LAST = 11884;
 constexpr int32_t TEXT_NO_BLOCK = 11885;
+constexpr int TEXT_EXTRA_BLOCKS = 8; // layout blocks keyed outside 10000..11884
 constexpr int TEXT_SHORT_LIMIT = 48; // texts this long or longer take a long-text slot
 constexpr int TEXT_SLOT_CHARS = 96;
 constexpr int TEXT_LONG_SLOTS = 16;
@@ -68,7 +69,9 @@ int Text_AddFromLayout(int32_t textKey, int alignment, int shadowOffset, int out
 
 // Operations on (block key, n) reserve the block's 10 items on first use.
 // Keys outside 10000..11884 are ignored (getters answer 0), as is a block
-// that no longer fits in the table.
+// that no longer fits in the table, unless a layout entry made items under
+// that key (up to 8 such keys, each within 16 bits, 11885 never): those
+// items are addressed like any block's.
 // Upper-cases (Latin-1) unless keepCase; texts longer than 1,499 characters
 // are cut.
 void Text_SetItemText(int32_t blockKey, int n, const char *text, int spare, int keepCase);

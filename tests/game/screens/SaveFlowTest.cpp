@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -600,6 +601,30 @@ protected:
         return n;
     }
 };
+
+// The start-up load's line is the device page's own item under its key
+// (outside the text blocks' range): emptied as the load starts, "STR_LOADING"
+// once it is done.
+TEST_F(SaveFlowPagesTest, StartUpLoadWritesTheDevicePagesLoadingLine)
+{
+    GameSettings_SetMusicVolume(23);
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    Layout_CreatePage();
+    SaveFlow_AutoLoad();
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
+    EXPECT_EQ(GameSettings_GetMusicVolume(), 23);
+    // The loaded language may have no string table here: the text is what
+    // the front end's strings give for the key, upper-cased.
+    std::string loading = Language_GetString("STR_LOADING", LANGUAGE_FRONTEND);
+    for (char &c : loading) c = (char)std::toupper((unsigned char)c);
+    EXPECT_FALSE(loading.empty());
+    EXPECT_EQ(Text_GetItemString(SAVEFLOW_TEXT_LOADING, 0), loading);
+    EXPECT_EQ(Text_GetItemX(SAVEFLOW_TEXT_LOADING, 0), 320.0f);
+    EXPECT_EQ(Text_GetItemPanelLayer(SAVEFLOW_TEXT_LOADING, 0), SAVEFLOW_LAYER_DEVICE);
+    // Shown with the device page.
+    SaveFlow_ShowDevicePage();
+    EXPECT_EQ(Text_IsItemVisible(SAVEFLOW_TEXT_LOADING, 0), 1);
+}
 
 TEST_F(SaveFlowPagesTest, DevicePageThenSlotPageFromTheLayoutFile)
 {

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, NamedPipeFilesTest, ::testing::ValuesIn(kCas
                          });
 
 // The file layer itself: plain files open, anything else is refused, and a
-// file that opens reads normally (the descriptor blocks again).
+// file that opens reads normally (a reader may keep the non-blocking flag,
+// which a plain file ignores; a writer blocks again).
 TEST(OsFilesKindTest, OnlyPlainFilesOpen)
 {
     TestTempDir tmp;
@@ -192,10 +193,13 @@ TEST(OsFilesKindTest, OnlyPlainFilesOpen)
 
     int fd = OsFiles_Open(plain.c_str(), 1, 0, OS_OPEN_EXISTING);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     char buf[4] = {};
     EXPECT_EQ(OsFiles_ReadAt(fd, buf, 3, 0), 3);
     EXPECT_STREQ(buf, "abc");
+    OsFiles_Close(fd);
+    fd = OsFiles_Open(plain.c_str(), 1, 1, OS_OPEN_EXISTING);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     OsFiles_Close(fd);
 
     struct {

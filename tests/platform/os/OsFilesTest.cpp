@@ -88,12 +88,23 @@ TEST(OsFilesTest, OpenFileKeepsPlainFilesOnly)
         }
         ASSERT_GE(fd, 0);
         EXPECT_EQ(size, 12);
-        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking again";
+        // A reader keeps the flag the refusal needed: a plain file reads
+        // the same either way.
+        EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
         char text[13] = {};
         EXPECT_EQ(OsFiles_ReadAt(fd, text, 12, 0), 12);
         EXPECT_STREQ(text, "twelve bytes");
         OsFiles_Close(fd);
     }
+    // A descriptor that may write, and a C stream, are blocking again.
+    const int writer = OsFiles_OpenFile(dir.File("plain").c_str(), 1, 1, OS_OPEN_EXISTING, 1, nullptr);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(fcntl(writer, F_GETFL) & O_NONBLOCK, 0) << "blocking again";
+    OsFiles_Close(writer);
+    FILE *stream = OsFiles_OpenStream(dir.File("plain").c_str());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(fcntl(fileno(stream), F_GETFL) & O_NONBLOCK, 0);
+    std::fclose(stream);
     // Created through a refused link: nothing is made at the link's target.
     ASSERT_EQ(symlink(dir.File("made").c_str(), dir.File("dangling").c_str()), 0);
     EXPECT_EQ(OsFiles_OpenFile(dir.File("dangling").c_str(), 1, 1, OS_OPEN_ALWAYS, 1, nullptr), -1);

@@ -90,7 +90,7 @@ HsdWriterText Rows(uint32_t key, int x, int y, int flags, int layer, int count)
 }
 
 // The save and load flow's pages. Device page: title, device text and the
-// item that takes the page's actions. Slot page: title, subtitle, the list's
+// item that takes the page's actions, and the start-up load's line. Slot page: title, subtitle, the list's
 // name and date columns with its row highlight, seven detail rows of label
 // and value, and two sets of five decoration sprites (replay, competition),
 // each set a static item so the flow can fade it by key.
@@ -101,6 +101,8 @@ void SavePages(HsdWriterPayload &page)
     page.texts.push_back(Label(10552, 320, 188, kCentre, kDeviceLayer, 2));
     page.texts.push_back(Label(10551, 320, 244, kCentre, kDeviceLayer, 3));
     page.menuItems.push_back(Button(40110, 10551, kDeviceLayer));
+    // The line the start-up load fills once the saved game is in.
+    page.texts.push_back(Label(952, 320, 268, kCentre, kDeviceLayer, 3));
 
     page.elements.push_back(Box(22510, 32, 40, 576, 432, kSlotLayer, 0, 0));
     page.elements.push_back(Box(22511, 40, 126, 300, 20, kSlotLayer, 1, 2));
@@ -706,7 +708,7 @@ bool CheckDebugMenuKeys()
 bool CheckSavePageKeys()
 {
     bool ok = true;
-    std::vector<uint32_t> texts = {10552, 10551, 10543};
+    std::vector<uint32_t> texts = {10552, 10551, 10543, 952};
     for (uint32_t key = 10000; key <= 10004; key++) texts.push_back(key);
     for (uint32_t key = 10009; key <= 10018; key++) texts.push_back(key);
     for (uint32_t key : texts)

@@ -67,6 +67,41 @@ TEST_F(TextItems, FirstUseReservesTenItemsAndKeysOutsideTheTableAreIgnored)
     EXPECT_EQ(Text_EnsureBlock(key), 0);
 }
 
+// A layout entry keyed outside the block table (the start-up loading line,
+// 952) makes a block found by its key; keys no entry made stay ignored, and
+// the key goes with the block's last item.
+TEST_F(TextItems, LayoutEntriesOutsideTheTableAreAddressedByTheirKey)
+{
+    EXPECT_EQ(Add(952, 320, 268), 0);
+    EXPECT_EQ(Add(10100, 1, 2), 1);
+    Text_SetItemText(952, 0, "Loading", 0, 0);
+    EXPECT_EQ(Get(952, 0), "LOADING");
+    EXPECT_EQ(Text_GetItemX(952, 0), 320.0f); // the entry's own item, not a reservation
+    EXPECT_EQ(Text_GetItemIndex(952, 0), 0);
+    EXPECT_EQ(Text_GetItemCount(), 2);
+    // Item 1 belongs to the next block: addressed under 952 it is not 952's.
+    EXPECT_EQ(Text_GetItemRecord(952, 1)->blockKey, 10100);
+    for (int32_t key : {951, 953, 11885}) {
+        Text_SetItemText(key, 0, "x", 0, 0);
+        EXPECT_EQ(Text_GetItemRecord(key, 0), nullptr) << key;
+    }
+    EXPECT_EQ(Add(11885, 0, 0), 2); // "no text" never becomes a block
+    EXPECT_EQ(Text_GetItemRecord(11885, 0), nullptr);
+    EXPECT_EQ(Text_GetItemCount(), 3);
+    // Removal: the later blocks move down; the key goes with its item.
+    Text_RemoveItemAt(952, 0);
+    EXPECT_EQ(Text_GetItemIndex(10100, 0), 0);
+    EXPECT_EQ(Text_GetItemRecord(952, 0), nullptr);
+    // A full set of outside keys: one more stays unaddressed.
+    for (int i = 0; i < TEXT_EXTRA_BLOCKS; i++) ASSERT_GE(Add(900 + i, 0, 0), 0);
+    EXPECT_GE(Add(900 + TEXT_EXTRA_BLOCKS, 0, 0), 0);
+    EXPECT_NE(Text_GetItemRecord(900 + TEXT_EXTRA_BLOCKS - 1, 0), nullptr);
+    EXPECT_EQ(Text_GetItemRecord(900 + TEXT_EXTRA_BLOCKS, 0), nullptr);
+    // A reset forgets them.
+    Text_Reset();
+    EXPECT_EQ(Text_GetItemRecord(900, 0), nullptr);
+}
+
 TEST_F(TextItems, LayoutEntriesMakeRunsAndStopAt1279)
 {
     EXPECT_EQ(Add(10100, 1, 2), 0);
