@@ -1,0 +1,174 @@
+// The crowd in a custom-boot computer match over the GL match harness, with
+// null sound: the twelve crowd layers play looped from the first frame; a
+// spell of attack near a goal raises the excitement and gives the excited
+// layers volume; pausing stops the audio clock and fades the layers; a
+// scripted goal hands out its triggers one a frame, plays its reactions on
+// effect voices, raises the goal swell and starts a crowd clip on stream
+// channel 0 that ends through the channel; the match facts are filled at the
+// start.
+#include <gtest/gtest.h>
+
+#include "game/data/MatchInfo.h"
+#include "game/match/MatchEntities.h"
+#include "game/presentation/Audio.h"
+#include "game/presentation/audio/AudioDirector.h"
+#include "game/presentation/audio/CrowdAtmosphere.h"
+#include "game/presentation/audio/MatchFacts.h"
+#include "tests/support/BallScript.h"
+#include "tests/support/GlMatchRun.h"
+#include "tests/support/MatchRun.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExcitedSlots[] = {9, 12, 15};
+
+float ExcitedVolume()
+{
+    float v = 0.0f;
+    for (int slot : kExcitedSlots) v += Audio_GetVoiceVolume(CrowdAtmosphere_GetLayerVoice(slot));
+    return v;
+}
+
+int EffectVoicesPlaying()
+{
+    int n = 0;
+    for (int v = 0; v < AUDIO_VOICE_COUNT; v++) {
+        const SoundRecord *r = Audio_GetVoiceSound(v);
+        if (!Audio_IsVoiceFree(v) && r && r->bank == AUDIO_BANK_EFFECTS) n++;
+    }
+    return n;
+}
+
+TEST(AudioDirectorMatchTest, TheCrowdFollowsTheMatch)
+{
+    int phase = 0, layersChecked = 0, attackFrames = 0, s0 = 1, tries = 0, waited = 0;
+    float excitementBefore = -1.0f, excitementAfter = -1.0f, excitedVolume = 0.0f;
+    int pausedChecked = 0, factsChecked = 0;
+    std::vector<int> handed;
+    int goalHanded = 0, reactionVoices = 0, clipStarted = 0, clipEnded = 0, clipFrames = 0;
+    float swellPeak = 0.0f, swellLater = -1.0f;
+    GlMatchRunOptions o;
+    o.maxFrames = 1500;
+    std::string error;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
+        if (after && frame == 0) {
+            // The twelve layer voices of bank 2, keys 35..46, looping.
+            ASSERT_EQ(AudioDirector_IsActive(), 1);
+            int key = 35;
+            for (int slot = 0; slot < CROWDATMOS_SLOTS; slot++) {
+                const int voice = CrowdAtmosphere_GetLayerVoice(slot);
+                if (voice == CROWDATMOS_NO_VOICE) continue;
+                const SoundRecord *rec = Audio_GetVoiceSound(voice);
+                ASSERT_NE(rec, nullptr) << slot;
+                EXPECT_EQ(rec->key, key++) << slot;
+                EXPECT_EQ(rec->bank, AUDIO_BANK_CROWD);
+                EXPECT_NE(rec->looping, 0) << slot;
+                layersChecked++;
+            }
+            EXPECT_FLOAT_EQ(CrowdAtmosphere_GetSlotWeight(0), 0.25f);
+            EXPECT_FLOAT_EQ(CrowdAtmosphere_GetSlotWeight(15), 0.38f);
+            // The facts of the match start.
+            const int32_t *f = MatchFacts_Get();
+            EXPECT_EQ(f[MATCHFACTS_HOME_CLUB], MatchInfo_GetHomeClub());
+            EXPECT_EQ(f[MATCHFACTS_AWAY_CLUB], MatchInfo_GetAwayClub());
+            EXPECT_EQ(f[MATCHFACTS_HUMAN_0], 0);
+            EXPECT_EQ(f[MATCHFACTS_HUMAN_1], 0);
+            EXPECT_EQ(f[MATCHFACTS_SCORE_WINNER], MATCHFACTS_UNDECIDED);
+            EXPECT_EQ(f[MATCHFACTS_COMPUTED], 0);
+            factsChecked = 1;
+        }
+        // Phase 0: wait for open play; 1: a spell of attack by team 0 near
+        // the goal it attacks (the ball kept at its man 9's feet).
+        if (phase == 0 && !after && MatchRun_IsOpenPlay()) {
+            s0 = MatchEntities_GetAttackSign(0);
+            excitementBefore = CrowdAtmosphere_GetExcitement();
+            phase = 1;
+        }
+        if (phase == 1 && !after) {
+            BallScript_TouchBy(0, 9);
+            BallScript_PlaceStill(s0 * 44.0f, 0.11f, 3.0f);
+            if (++attackFrames == 150) {
+                excitementAfter = CrowdAtmosphere_GetExcitement();
+                Audio_Update();
+                excitedVolume = ExcitedVolume();
+                phase = 2;
+            }
+            return;
+        }
+        if (phase == 2 && after) {
+            // Pausing stops the audio clock and fades the layers.
+            AudioDirector_Pause();
+            EXPECT_EQ(Audio_IsClockRunning(), 0);
+            const uint64_t t = Audio_GetTimeMs();
+            EXPECT_EQ(Audio_GetVoiceFade(CrowdAtmosphere_GetLayerVoice(0)), AUDIO_FADE_OUT_4);
+            EXPECT_EQ(Audio_GetTimeMs(), t);
+            AudioDirector_Resume();
+            EXPECT_EQ(Audio_IsClockRunning(), 1);
+            // The options screen starts the layers again as it closes.
+            CrowdAtmosphere_StopLayers();
+            CrowdAtmosphere_StartLayers();
+            pausedChecked = 1;
+            phase = 3;
+            return;
+        }
+        // Phase 3: a goal by team 0's man 9 (tried again while none follows).
+        if (phase == 3 && !after && MatchRun_IsOpenPlay() && tries < 5) {
+            s0 = MatchEntities_GetAttackSign(0);
+            BallScript_TouchBy(0, 9);
+            BallScript_PlaceStill(s0 * 52.0f, 1.0f, 1);
+            phase = 4;
+            tries++;
+            return;
+        }
+        if (phase == 4 && !after) {
+            BallScript_PlaceStill(s0 * 53.0f, 1.0f, 1);
+            phase = 5;
+            waited = 0;
+            return;
+        }
+        if (phase == 5 && after) {
+            const int t = AudioDirector_GetLastTrigger();
+            if (t) handed.push_back(t);
+            if (t == AUDIOTRIG_GOAL_0) {
+                goalHanded = 1;
+                reactionVoices = EffectVoicesPlaying();
+            }
+            if (!goalHanded && ++waited > 100 && MatchRun_IsOpenPlay()) {
+                phase = 3;
+                return;
+            }
+            if (!goalHanded) return;
+            swellPeak = std::max(swellPeak, CrowdAtmosphere_GetSwell());
+            if (CrowdAtmosphere_IsClipPlaying() && Audio_IsChannelBusy(0)) clipStarted = 1;
+            if (clipStarted) {
+                clipFrames++;
+                if (!CrowdAtmosphere_IsClipPlaying()) clipEnded = 1;
+            }
+            if (clipEnded && swellPeak > 0.0f && swellLater < 0.0f && clipFrames > 50) {
+                swellLater = CrowdAtmosphere_GetSwell();
+                phase = 6;
+            }
+        }
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_EQ(r.started, 1) << error;
+    EXPECT_EQ(layersChecked, 12);
+    EXPECT_EQ(factsChecked, 1);
+    ASSERT_GE(phase, 2) << "play never ran";
+    EXPECT_GT(excitementAfter, excitementBefore);
+    EXPECT_GT(excitementAfter, 0.3f);
+    EXPECT_GT(excitedVolume, 0.0f);
+    EXPECT_EQ(pausedChecked, 1);
+    ASSERT_EQ(goalHanded, 1) << "no goal";
+    EXPECT_GT(reactionVoices, 0);
+    EXPECT_GT(swellPeak, 0.0f);
+    EXPECT_EQ(clipStarted, 1);
+    EXPECT_EQ(clipEnded, 1);
+    EXPECT_NE(std::find(handed.begin(), handed.end(), AUDIOTRIG_GOAL_0), handed.end());
+}
+
+} // namespace

@@ -1,0 +1,317 @@
+// The audio director on the null sound device over a reset match: the
+// trigger ring and its skip rule, the snapshot's remembered event and the
+// after-shot flags, conditions by event kind and team, the once-a-match
+// clock triggers with their seeded offset, the lead and comeback flags, and
+// the reactions with their keys, volume and mode 2.
+#include "tests/game/presentation/audio/AudioTestSupport.h"
+
+#include "game/match/FrameTiming.h"
+#include "game/match/MatchClock.h"
+#include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/MatchStats.h"
+#include "game/match/Possession.h"
+#include "game/match/TeamStats.h"
+#include "game/presentation/audio/AudioDirector.h"
+#include "game/presentation/audio/CrowdAtmosphere.h"
+#include "game/presentation/audio/MatchFacts.h"
+#include "game/presentation/replay/Replay.h"
+#include "tests/support/BallScript.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class AudioDirectorTest : public AudioFixture {
+protected:
+    void SetUp() override
+    {
+        AudioFixture::SetUp();
+        Audio_SetGameMode(AUDIO_MODE_MATCH, 3, 4);
+        MatchEntities_Reset();
+        MatchPhase_Reset();
+        MatchClock_InitQuiet();
+        MatchStats_Reset();
+        TeamStats_Reset();
+        Replay_Reset();
+        FrameTiming_Init();
+        BallScript_PlaceStill(0.0f, 0.11f, 0.0f);
+        AudioDirector_Init(AUDIODIR_MODE_FULL);
+    }
+    void TearDown() override
+    {
+        AudioDirector_DeInit();
+        AudioFixture::TearDown();
+    }
+    // One frame whose top event is given (kind 0: none): the trigger handed
+    // out, then whatever stayed in the ring, in table order.
+    std::vector<int> Frame(int kind = MATCHEVENT_NONE, int team = 0, int player = 5)
+    {
+        if (kind != MATCHEVENT_NONE) MatchStats_AddEvent(MatchEvent{team, player, kind});
+        MatchStats_Update();
+        int id = 0, parameter = 0;
+        AudioDirector_ScanTriggers(&id, &parameter);
+        std::vector<int> out;
+        if (id) out.push_back(id);
+        for (int left = AudioDirector_CountTriggers(); left > 0; left--) {
+            AudioDirector_PopTrigger(&parameter, &id);
+            out.push_back(id);
+        }
+        return out;
+    }
+    int Handed(int kind = MATCHEVENT_NONE, int team = 0, int player = 5)
+    {
+        if (kind != MATCHEVENT_NONE) MatchStats_AddEvent(MatchEvent{team, player, kind});
+        MatchStats_Update();
+        int id = 0, parameter = 0;
+        AudioDirector_ScanTriggers(&id, &parameter);
+        return id;
+    }
+};
+
+TEST_F(AudioDirectorTest, TheRingHoldsEightAndWraps)
+{
+    for (int i = 0; i < AUDIODIR_RING; i++) ASSERT_EQ(AudioDirector_PushTrigger(10 + i, i), 1);
+    EXPECT_EQ(AudioDirector_PushTrigger(30, 0), 0);
+    EXPECT_EQ(AudioDirector_CountTriggers(), AUDIODIR_RING);
+    for (int i = 0; i < AUDIODIR_RING; i++) {
+        int id = 0, parameter = 0;
+        AudioDirector_PopTrigger(&parameter, &id);
+        EXPECT_EQ(id, 10 + i);
+        EXPECT_EQ(parameter, i);
+    }
+    int id = 5, parameter = 5;
+    AudioDirector_PopTrigger(&parameter, &id);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(parameter, -1);
+    EXPECT_EQ(AudioDirector_NextIndex(7), 0);
+    EXPECT_EQ(AudioDirector_NextIndex(3), 4);
+    // A full ring drops what fires: the oldest entry is handed out.
+    for (int i = 0; i < AUDIODIR_RING; i++) AudioDirector_PushTrigger(10 + i, i);
+    const std::vector<int> got = Frame(MATCHEVENT_GOAL, 0);
+    ASSERT_EQ(got.size(), 8u);
+    EXPECT_EQ(got[0], 10);
+    for (int t : got) EXPECT_NE(t, AUDIOTRIG_GOAL_0);
+}
+
+TEST_F(AudioDirectorTest, ATriggerFiringThreeFramesRunningIsHandedOutFirstAndThird)
+{
+    EXPECT_EQ(Handed(MATCHEVENT_HIT_POST), 51);
+    EXPECT_EQ(Handed(MATCHEVENT_HIT_POST), 0);
+    EXPECT_EQ(AudioDirector_GetSkipFlag(), 1);
+    EXPECT_EQ(Handed(MATCHEVENT_HIT_POST), 51);
+    EXPECT_EQ(AudioDirector_GetSkipFlag(), 0);
+    EXPECT_EQ(Handed(), 0);
+}
+
+TEST_F(AudioDirectorTest, EventsFireTheirTriggersByKindAndTeam)
+{
+    struct Case {
+        int kind, team;
+        std::vector<int> triggers; // in table order
+    } cases[] = {
+        {MATCHEVENT_GOAL, 0, {83}},
+        {MATCHEVENT_GOAL, 1, {84}},
+        {MATCHEVENT_OWN_GOAL, 0, {82}},
+        {MATCHEVENT_OWN_GOAL, 1, {81}},
+        {MATCHEVENT_CORNER, 0, {99, 101, 136}}, // 101: within 10 s of the team's last kind 1 (none: 0 s)
+        {MATCHEVENT_CORNER, 1, {100, 102, 137}},
+        {MATCHEVENT_OFFSIDE, 1, {72}},
+        {MATCHEVENT_BOOKING, 0, {75}},
+        {MATCHEVENT_SENDING_OFF, 1, {78}},
+        {MATCHEVENT_KICKOFF_AFTER_GOAL, 0, {98}},
+        {MATCHEVENT_FREE_KICK, 1, {104}},
+        {MATCHEVENT_THROW_IN, 0, {107}},
+        {MATCHEVENT_KICK_22, 0, {24, 105}},
+        {MATCHEVENT_PENALTY, 1, {126}},
+        {MATCHEVENT_PENALTY, 0, {127}},
+        {MATCHEVENT_HIT_BAR, 1, {52}},
+        {MATCHEVENT_CUTSCENE, 0, {68}},
+        {MATCHEVENT_CONTROL_KEPT, 0, {2}},
+    };
+    for (const Case &c : cases) {
+        MatchStats_Reset();
+        AudioDirector_Init(AUDIODIR_MODE_FULL);
+        EXPECT_EQ(Frame(c.kind, c.team), c.triggers) << c.kind << " team " << c.team;
+    }
+}
+
+TEST_F(AudioDirectorTest, TheRememberedEventAndTheAfterShotFlags)
+{
+    Frame(MATCHEVENT_CORNER, 1);
+    EXPECT_EQ(AudioDirector_GetRememberedEventKind(), MATCHEVENT_CORNER);
+    EXPECT_EQ(AudioDirector_GetRememberedEventTeam(), 1);
+    Frame(MATCHEVENT_BALL_IN_PLAY, 0); // below kind 2: not remembered
+    EXPECT_EQ(AudioDirector_GetRememberedEventKind(), MATCHEVENT_CORNER);
+    // Corner within 10 s of team 0's ball-in-play event: 101 (the clock is
+    // 20 s past it for team 1's corner a frame later: no 102).
+    MatchClock_SetElapsedMs(5000);
+    std::vector<int> got = Frame(MATCHEVENT_CORNER, 0);
+    EXPECT_NE(std::find(got.begin(), got.end(), 101), got.end());
+    MatchClock_SetElapsedMs(20000);
+    got = Frame(MATCHEVENT_CORNER, 1);
+    EXPECT_EQ(std::find(got.begin(), got.end(), 102), got.end());
+
+    // A shot handed out sets the after-shot flag; a bounce keeps it; any
+    // other trigger clears it.
+    AudioDirector_PushTrigger(AUDIOTRIG_SHOT_HIGH, -1);
+    Frame();
+    EXPECT_EQ(AudioDirector_GetAfterShotFlag(), 1);
+    AudioDirector_PushTrigger(AUDIOTRIG_BOUNCE_SOFT, -1);
+    Frame();
+    EXPECT_EQ(AudioDirector_GetAfterShotFlag(), 1);
+    AudioDirector_PushTrigger(2, -1);
+    Frame();
+    EXPECT_EQ(AudioDirector_GetAfterShotFlag(), 0);
+}
+
+TEST_F(AudioDirectorTest, ThePossessionChangingAfterAShotFiresForTheNewTeam)
+{
+    AudioDirector_PushTrigger(AUDIOTRIG_VOLLEY_HIGH, -1);
+    Frame();
+    ASSERT_EQ(AudioDirector_GetAfterShotFlag(), 1);
+    BallScript_TouchBy(1, 4);
+    Possession_Update();
+    ASSERT_EQ(Possession_GetTeam(), 1);
+    Frame();
+    EXPECT_EQ(AudioDirector_GetPossessionChangedAfterShot(), 1);
+    EXPECT_EQ(AudioDirector_GetAfterShotFlag(), 0);
+    EXPECT_EQ(Handed(), 41);
+    EXPECT_EQ(AudioDirector_GetPossessionChangedAfterShot(), 0);
+}
+
+TEST_F(AudioDirectorTest, ClockTriggersFireOnceWithTheSeededOffset)
+{
+    CRand_Seed(11);
+    AudioDirector_Init(AUDIODIR_MODE_FULL);
+    const int offset = AudioDirector_GetClockOffset();
+    ASSERT_GE(offset, 0);
+    ASSERT_LT(offset, 300);
+    const int32_t half = MatchClock_GetHalfTimeSeconds(), full = MatchClock_GetFullTimeSeconds();
+    struct Case {
+        int32_t seconds;
+        int trigger; // handed out, 0 none
+    } cases[] = {
+        {half - offset - 1, 0},
+        {half - offset + 1, 123},
+        {half - offset + 2, 0}, // once only
+        {full - (300 - offset) - 1, 0},
+        {full - (300 - offset) + 1, 124},
+        {full - (300 - offset) + 2, 0},
+    };
+    for (const Case &c : cases) {
+        MatchClock_SetElapsedMs(c.seconds * 1000);
+        ASSERT_EQ(MatchClock_GetSeconds(), c.seconds);
+        EXPECT_EQ(Handed(), c.trigger) << c.seconds;
+    }
+}
+
+TEST_F(AudioDirectorTest, LeadAndComebackFlags)
+{
+    // Team 0 three up after its own shot: the comeback starts; team 1 answers.
+    for (int i = 0; i < 3; i++) TeamStats_AddGoal(0, 0, 0, 0);
+    Frame(MATCHEVENT_KICK_1_20, 0);
+    std::vector<int> got = Frame(MATCHEVENT_CONTROL_KEPT, 0, 3);
+    EXPECT_NE(std::find(got.begin(), got.end(), 117), got.end());
+    EXPECT_EQ(AudioDirector_GetComebackState(), 1);
+    got = Frame(MATCHEVENT_CONTROL_KEPT, 1, 3);
+    EXPECT_NE(std::find(got.begin(), got.end(), 118), got.end());
+    EXPECT_EQ(AudioDirector_GetComebackState(), 2);
+
+    // A one-goal lead late on fires once; the equaliser clears it.
+    TeamStats_Reset();
+    TeamStats_AddGoal(1, 0, 0, 0);
+    MatchClock_SetElapsedMs((MatchClock_GetFullTimeSeconds() - 200) * 1000);
+    got = Frame();
+    EXPECT_NE(std::find(got.begin(), got.end(), 120), got.end());
+    got = Frame();
+    EXPECT_EQ(std::find(got.begin(), got.end(), 120), got.end());
+    TeamStats_AddGoal(0, 0, 0, 0);
+    got = Frame();
+    EXPECT_NE(std::find(got.begin(), got.end(), 122), got.end());
+}
+
+TEST_F(AudioDirectorTest, ReactionRowsQueueTheirKeys)
+{
+    struct Case {
+        int trigger;
+        std::vector<int> allowed; // every queued key is one of these
+        int count;
+    } cases[] = {
+        {3, {14}, 1},       {57, {9, 10}, 2}, {7, {21, 22}, 1}, {46, {28}, 1},
+        {91, {25}, 1},      {2, {}, 0},       {141, {}, 0},     {0, {}, 0},
+    };
+    for (const Case &c : cases) {
+        AudioDirector_ClearQueue();
+        AudioDirector_PlayReactions(c.trigger);
+        int n = 0;
+        for (; n < AUDIODIR_QUEUE && AudioDirector_GetQueuedSound(n) != AUDIODIR_QUEUE_EMPTY; n++)
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), AudioDirector_GetQueuedSound(n)), c.allowed.end())
+                << c.trigger;
+        EXPECT_EQ(n, c.count) << c.trigger;
+    }
+    AudioDirector_ClearQueue();
+    AudioDirector_QueueSound(-1);
+    AudioDirector_QueueSound(90);
+    EXPECT_EQ(AudioDirector_GetQueuedSound(0), AUDIODIR_QUEUE_EMPTY);
+    AudioDirector_QueueSound(89);
+    EXPECT_EQ(AudioDirector_GetQueuedSound(0), 89);
+}
+
+TEST_F(AudioDirectorTest, TheQueuePlaysAtTheEffectsOptionTriplesSomeKeysAndMode2LeavesOut25To29)
+{
+    struct Case {
+        int mode, key, voices;
+    } cases[] = {
+        {AUDIODIR_MODE_FULL, 9, 3},  {AUDIODIR_MODE_FULL, 24, 3}, {AUDIODIR_MODE_FULL, 13, 1},
+        {AUDIODIR_MODE_FULL, 27, 1}, {AUDIODIR_MODE_REACTIONS_ONLY, 27, 0}, {AUDIODIR_MODE_REACTIONS_ONLY, 25, 0},
+        {AUDIODIR_MODE_REACTIONS_ONLY, 9, 3},
+    };
+    GameSettings_SetSfxVolume(40);
+    for (const Case &c : cases) {
+        Audio_StopAllVoices();
+        Audio_Update();
+        AudioDirector_ClearQueue();
+        AudioDirector_QueueSound(c.key);
+        AudioDirector_PlayQueue(c.mode);
+        int voices = 0;
+        for (int v = 0; v < AUDIO_VOICE_COUNT; v++) {
+            const SoundRecord *r = Audio_GetVoiceSound(v);
+            if (Audio_IsVoiceFree(v) || !r || r->key != c.key) continue;
+            voices++;
+            EXPECT_FLOAT_EQ(Audio_GetVoiceParams(v)->volume, 40 * 0.0125f);
+            EXPECT_EQ(Audio_GetVoiceParams(v)->pitchVariation, 1);
+        }
+        EXPECT_EQ(voices, c.voices) << c.mode << " " << c.key;
+        EXPECT_EQ(AudioDirector_GetQueuedSound(0), AUDIODIR_QUEUE_EMPTY);
+    }
+}
+
+TEST_F(AudioDirectorTest, Mode2RunsNoCrowdAndPauseStopsTheClock)
+{
+    AudioDirector_DeInit();
+    EXPECT_EQ(AudioDirector_IsActive(), 0);
+    EXPECT_EQ(CrowdAtmosphere_IsActive(), 0);
+    AudioDirector_Init(AUDIODIR_MODE_REACTIONS_ONLY);
+    EXPECT_EQ(CrowdAtmosphere_IsActive(), 0);
+    EXPECT_EQ(MatchFacts_IsActive(), 1);
+    AudioDirector_DeInit();
+    AudioDirector_Init(AUDIODIR_MODE_FULL);
+    EXPECT_EQ(CrowdAtmosphere_AreLayersStarted(), 1);
+    AudioDirector_Pause();
+    EXPECT_EQ(AudioDirector_IsPaused(), 1);
+    EXPECT_EQ(Audio_IsClockRunning(), 0);
+    EXPECT_EQ(Audio_GetVoiceFade(CrowdAtmosphere_GetLayerVoice(0)), AUDIO_FADE_OUT_4);
+    AudioDirector_Resume();
+    EXPECT_EQ(Audio_IsClockRunning(), 1);
+    AudioDirector_SetMode(AUDIODIR_MODE_CROWD_FROZEN);
+    EXPECT_EQ(CrowdAtmosphere_GetMood(), CROWDATMOS_MOOD_FROZEN);
+    CrowdAtmosphere_SetMood(CROWDATMOS_MOOD_CALM);
+    AudioDirector_SetPresentationValue(2);
+    EXPECT_EQ(AudioDirector_IsPresentationBusy(), 1);
+    AudioDirector_Init(AUDIODIR_MODE_FULL); // the facts clear it
+    EXPECT_EQ(AudioDirector_IsPresentationBusy(), 0);
+}
+
+} // namespace
