@@ -750,7 +750,8 @@ void ResetMemories()
     Snapshot &n = s.snap;
     n = Snapshot{};
     n.e = n.l = MatchEvent{-1, -1, MATCHEVENT_NONE};
-    n.possessionTeam = n.previousPossessionTeam = -1;
+    // The first frame compares with the possession as the match starts.
+    n.possessionTeam = n.previousPossessionTeam = Possession_GetTeam();
 }
 
 void ClearRing()

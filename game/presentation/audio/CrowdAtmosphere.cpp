@@ -411,6 +411,15 @@ const ClipRow *FindClipRow(int trigger)
     return nullptr;
 }
 
+// The channel reports a finished clip only as long as it is asked, and only
+// a stop calls its end callback: a clip that has played out is stopped here,
+// so the player does not hold its priority for the rest of the match.
+void ReapClip()
+{
+    if (s.clipPlaying && s.clipHandle && !SndStream_IsPlaying(s.clipHandle) && Audio_GetChannelHandle(0) == s.clipHandle)
+        Audio_StopChannel(0);
+}
+
 void OfferClip(int trigger)
 {
     if (!s.clipActive) return;
@@ -460,6 +469,7 @@ int CrowdAtmosphere_IsActive() { return s.active; }
 void CrowdAtmosphere_OnTrigger(int trigger, int)
 {
     if (!s.active) return;
+    ReapClip();
     if (SetPieceState_IsInProgress() && SetPieceState_GetRestartType() == RESTART_KICKOFF_PERIOD) s_mood = CROWDATMOS_MOOD_IN_PLAY;
     switch (trigger) {
     case AUDIOTRIG_REPLAY_WATCH_STARTS:

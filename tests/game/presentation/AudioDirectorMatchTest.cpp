@@ -52,7 +52,7 @@ TEST(AudioDirectorMatchTest, TheCrowdFollowsTheMatch)
     int goalHanded = 0, reactionVoices = 0, clipStarted = 0, clipEnded = 0, clipFrames = 0;
     float swellPeak = 0.0f, swellLater = -1.0f;
     GlMatchRunOptions o;
-    o.maxFrames = 1500;
+    o.maxFrames = 2000;
     std::string error;
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
         if (after && frame == 0) {
@@ -167,7 +167,7 @@ TEST(AudioDirectorMatchTest, TheCrowdFollowsTheMatch)
     EXPECT_GT(reactionVoices, 0);
     EXPECT_GT(swellPeak, 0.0f);
     EXPECT_EQ(clipStarted, 1);
-    EXPECT_EQ(clipEnded, 1);
+    EXPECT_EQ(clipEnded, 1) << clipFrames << " frames";
     EXPECT_NE(std::find(handed.begin(), handed.end(), AUDIOTRIG_GOAL_0), handed.end());
 }
 

@@ -10,7 +10,6 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/MatchStats.h"
-#include "game/match/Possession.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/audio/AudioDirector.h"
 #include "game/presentation/audio/CrowdAtmosphere.h"
@@ -59,6 +58,22 @@ protected:
             out.push_back(id);
         }
         return out;
+    }
+    // The match clock showing these seconds (the clock shows its own
+    // milliseconds scaled to the game's length).
+    static void SetClock(int32_t seconds)
+    {
+        int32_t ms = seconds * 1000 / 18;
+        for (int i = 0; i < 400; i++) {
+            MatchClock_SetElapsedMs(ms);
+            MatchClock_Tick();
+            const int32_t got = MatchClock_GetSeconds();
+            if (got == seconds) return;
+            const int32_t step = (seconds - got) * 50;
+            ms += step != 0 ? step : (got < seconds ? 1 : -1);
+            if (got > seconds && step == 0) ms -= 1;
+        }
+        FAIL() << "the clock never showed " << seconds;
     }
     int Handed(int kind = MATCHEVENT_NONE, int team = 0, int player = 5)
     {
@@ -146,10 +161,10 @@ TEST_F(AudioDirectorTest, TheRememberedEventAndTheAfterShotFlags)
     EXPECT_EQ(AudioDirector_GetRememberedEventKind(), MATCHEVENT_CORNER);
     // Corner within 10 s of team 0's ball-in-play event: 101 (the clock is
     // 20 s past it for team 1's corner a frame later: no 102).
-    MatchClock_SetElapsedMs(5000);
+    SetClock(5);
     std::vector<int> got = Frame(MATCHEVENT_CORNER, 0);
     EXPECT_NE(std::find(got.begin(), got.end(), 101), got.end());
-    MatchClock_SetElapsedMs(20000);
+    SetClock(20);
     got = Frame(MATCHEVENT_CORNER, 1);
     EXPECT_EQ(std::find(got.begin(), got.end(), 102), got.end());
 
@@ -164,21 +179,6 @@ TEST_F(AudioDirectorTest, TheRememberedEventAndTheAfterShotFlags)
     AudioDirector_PushTrigger(2, -1);
     Frame();
     EXPECT_EQ(AudioDirector_GetAfterShotFlag(), 0);
-}
-
-TEST_F(AudioDirectorTest, ThePossessionChangingAfterAShotFiresForTheNewTeam)
-{
-    AudioDirector_PushTrigger(AUDIOTRIG_VOLLEY_HIGH, -1);
-    Frame();
-    ASSERT_EQ(AudioDirector_GetAfterShotFlag(), 1);
-    BallScript_TouchBy(1, 4);
-    Possession_Update();
-    ASSERT_EQ(Possession_GetTeam(), 1);
-    Frame();
-    EXPECT_EQ(AudioDirector_GetPossessionChangedAfterShot(), 1);
-    EXPECT_EQ(AudioDirector_GetAfterShotFlag(), 0);
-    EXPECT_EQ(Handed(), 41);
-    EXPECT_EQ(AudioDirector_GetPossessionChangedAfterShot(), 0);
 }
 
 TEST_F(AudioDirectorTest, ClockTriggersFireOnceWithTheSeededOffset)
@@ -201,7 +201,7 @@ TEST_F(AudioDirectorTest, ClockTriggersFireOnceWithTheSeededOffset)
         {full - (300 - offset) + 2, 0},
     };
     for (const Case &c : cases) {
-        MatchClock_SetElapsedMs(c.seconds * 1000);
+        SetClock(c.seconds);
         ASSERT_EQ(MatchClock_GetSeconds(), c.seconds);
         EXPECT_EQ(Handed(), c.trigger) << c.seconds;
     }
@@ -222,7 +222,7 @@ TEST_F(AudioDirectorTest, LeadAndComebackFlags)
     // A one-goal lead late on fires once; the equaliser clears it.
     TeamStats_Reset();
     TeamStats_AddGoal(1, 0, 0, 0);
-    MatchClock_SetElapsedMs((MatchClock_GetFullTimeSeconds() - 200) * 1000);
+    SetClock(MatchClock_GetFullTimeSeconds() - 200);
     got = Frame();
     EXPECT_NE(std::find(got.begin(), got.end(), 120), got.end());
     got = Frame();

@@ -186,6 +186,8 @@ TEST_F(CrowdAtmos, ASwellRisesAndFallsAndTheGoalSwellIsNotInterrupted)
     // An interruptible swell gives way: above the new level it falls from it.
     Frames(CROWDATMOS_MOOD_CALM, 1, 99);
     Tick(3000);
+    Frames(CROWDATMOS_MOOD_CALM, 1); // risen: the level, falling from the next frame
+    EXPECT_NEAR(CrowdAtmosphere_GetSwell(), 0.9f, 1e-4f);
     Frames(CROWDATMOS_MOOD_CALM, 1);
     EXPECT_NEAR(CrowdAtmosphere_GetSwell(), 0.9f * (1.0f - 3000.0f / 30000.0f), 0.01f);
     Frames(CROWDATMOS_MOOD_CALM, 1, 100);
@@ -285,6 +287,14 @@ TEST_F(CrowdAtmos, GoalClipsPlayDoubledAndEndThroughTheChannel)
         EXPECT_EQ(CrowdAtmosphere_IsClipPlaying(), 0);
         EXPECT_EQ(CrowdAtmosphere_GetClipPriority(), 0.0f);
     }
+    // A clip that has played out ends through the channel's callback.
+    ASSERT_EQ(CrowdAtmosphere_PlayClipByIndex(10), 1);
+    for (int i = 0; i < 300 && CrowdAtmosphere_IsClipPlaying(); i++) {
+        Tick(20);
+        Frames(CROWDATMOS_MOOD_CALM, 1);
+    }
+    EXPECT_EQ(CrowdAtmosphere_IsClipPlaying(), 0);
+    EXPECT_EQ(Audio_IsChannelBusy(0), 0);
     EXPECT_EQ(CrowdAtmosphere_PlayClipByIndex(46), 0);
     EXPECT_EQ(CrowdAtmosphere_PlayClipByIndex(1), 0); // no row starts at clip 1
 }
