@@ -5,6 +5,8 @@
 // the reactions with their keys, volume and mode 2.
 #include "tests/game/presentation/audio/AudioTestSupport.h"
 
+#include "game/match/Ball.h"
+#include "game/match/BallTypes.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -179,6 +181,40 @@ TEST_F(AudioDirectorTest, TheRememberedEventAndTheAfterShotFlags)
     AudioDirector_PushTrigger(2, -1);
     Frame();
     EXPECT_EQ(AudioDirector_GetAfterShotFlag(), 0);
+}
+
+TEST_F(AudioDirectorTest, KickPowerBandsPickTheShotTrigger)
+{
+    struct Case {
+        int kind;
+        float power;
+        int trigger;
+    } cases[] = {
+        {MATCHEVENT_KICK_1_20, 10.0f, 7},  {MATCHEVENT_KICK_1_20, 18.0f, 8}, {MATCHEVENT_KICK_1_20, 27.9f, 8},
+        {MATCHEVENT_KICK_1_20, 28.0f, 9},  {MATCHEVENT_KICK_1_20, 100.0f, 0}, {MATCHEVENT_KICK_4, 24.0f, 11},
+        {MATCHEVENT_KICK_4, 25.0f, 12},    {MATCHEVENT_KICK_12, 19.0f, 27},  {MATCHEVENT_KICK_12, 20.0f, 28},
+        {MATCHEVENT_KICK_12, 35.0f, 29},
+    };
+    for (const Case &c : cases) {
+        AudioDirector_Init(AUDIODIR_MODE_FULL);
+        KickParams kick = {};
+        kick.power = c.power;
+        kick.elevation = 0.1f;
+        // The ball's own flag as a kick leaves it (a kick proper needs the
+        // math library).
+        MatchEntities_GetBall()->justKicked = 1;
+        MatchStats_SetLastKick(&kick);
+        ASSERT_EQ(Ball_WasJustKicked(MatchEntities_GetBall()), 1);
+        MatchStats_AddEvent(MatchEvent{0, 5, c.kind});
+        MatchStats_Update();
+        int id = 0, parameter = 0;
+        AudioDirector_ScanTriggers(&id, &parameter);
+        if (c.trigger)
+            EXPECT_EQ(id, c.trigger) << c.kind << " at " << c.power;
+        else
+            EXPECT_TRUE(id != 7 && id != 8 && id != 9) << c.kind << " at " << c.power << ": " << id;
+        if (c.trigger) EXPECT_EQ(parameter, 5);
+    }
 }
 
 TEST_F(AudioDirectorTest, ClockTriggersFireOnceWithTheSeededOffset)
