@@ -8,6 +8,7 @@
 // start.
 #include <gtest/gtest.h>
 
+#include "Core/sound/Sound.h"
 #include "game/data/MatchInfo.h"
 #include "game/match/MatchEntities.h"
 #include "game/presentation/Audio.h"
@@ -17,6 +18,15 @@
 #include "tests/support/BallScript.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
+#include "tests/support/TestEngine.h"
+#include "platform/audio/AudioDevice.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
 
 #include <algorithm>
 #include <string>
@@ -169,6 +179,88 @@ TEST(AudioDirectorMatchTest, TheCrowdFollowsTheMatch)
     EXPECT_EQ(clipStarted, 1);
     EXPECT_EQ(clipEnded, 1) << clipFrames << " frames";
     EXPECT_NE(std::find(handed.begin(), handed.end(), AUDIOTRIG_GOAL_0), handed.end());
+}
+
+// Mean absolute level of the 16-bit stereo output between two byte offsets.
+double Level(const std::string &raw, size_t from, size_t to)
+{
+    from &= ~size_t(3);
+    to = std::min(to, raw.size()) & ~size_t(3);
+    if (to <= from) return 0.0;
+    const int16_t *s = (const int16_t *)(raw.data() + from);
+    const size_t n = (to - from) / 2;
+    double sum = 0.0;
+    for (size_t i = 0; i < n; i++) sum += std::abs((int)s[i]);
+    return sum / (double)n;
+}
+
+size_t FileSize(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (size_t)st.st_size : 0;
+}
+
+// The written sound through SDL's disk driver, the match paced in real
+// time: the crowd is heard from kick-off, and louder in the 3 s after a goal
+// than in the 3 s before it.
+TEST(AudioDirectorMatchTest, TheWrittenCrowdIsHeardAndRisesAfterAGoal)
+{
+    TestTempDir tmp;
+    const std::string out = tmp.File("mix.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    ASSERT_EQ(AudioDevice_SetBackend(AUDIO_BACKEND_SDL), AUDIO_OK);
+    size_t atStart = 0, atGoal = 0;
+    uint32_t rate = 0;
+    int phase = 0, s0 = 1, tries = 0, waited = 0, after = 0, playFrames = 0;
+    GlMatchRunOptions o;
+    o.audioBackend = "sdl";
+    o.maxFrames = 2000;
+    std::string error;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int isAfter) {
+        if (!isAfter) {
+            if (phase < 5) std::this_thread::sleep_for(std::chrono::milliseconds(20)); // real time for the mixer
+            if (phase == 1 && MatchRun_IsOpenPlay() && ++playFrames > 200 && tries < 5) {
+                s0 = MatchEntities_GetAttackSign(0);
+                BallScript_TouchBy(0, 9);
+                BallScript_PlaceStill(s0 * 52.0f, 1.0f, 1);
+                phase = 2;
+                tries++;
+            } else if (phase == 2) {
+                BallScript_PlaceStill(s0 * 53.0f, 1.0f, 1);
+                phase = 3;
+                waited = 0;
+            }
+            return;
+        }
+        if (frame == 0) {
+            atStart = FileSize(out);
+            rate = Sound_GetCaps() ? Sound_GetCaps()->outputRate : 0;
+            phase = 1;
+        }
+        if (phase == 3) {
+            if (AudioDirector_GetLastTrigger() == AUDIOTRIG_GOAL_0) {
+                atGoal = FileSize(out);
+                phase = 4;
+            } else if (++waited > 100) {
+                phase = 1;
+                playFrames = 0;
+            }
+        }
+        if (phase == 4 && ++after > 200) phase = 5;
+    }, &error);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice_SetBackend(AUDIO_BACKEND_NULL);
+    ASSERT_EQ(r.engineStarted, 1) << error;
+    ASSERT_GT(rate, 0u);
+    ASSERT_GE(phase, 4) << "no goal";
+    const std::string raw = TestReadFile(out);
+    const size_t second = (size_t)rate * 4;
+    EXPECT_GT(Level(raw, atStart, atStart + second), 20.0) << "the crowd from kick-off";
+    const double before = Level(raw, atGoal - 3 * second, atGoal);
+    const double later = Level(raw, atGoal, atGoal + 3 * second);
+    EXPECT_GT(later, before) << before << " then " << later;
 }
 
 } // namespace
