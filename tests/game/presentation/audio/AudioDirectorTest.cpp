@@ -217,6 +217,26 @@ TEST_F(AudioDirectorTest, KickPowerBandsPickTheShotTrigger)
     }
 }
 
+TEST_F(AudioDirectorTest, BouncesFireByTheirUpwardSpeed)
+{
+    struct Case {
+        float up;
+        int trigger;
+    } cases[] = {
+        {0.05f, 0}, {0.1f, AUDIOTRIG_BOUNCE_SOFT}, {0.249f, AUDIOTRIG_BOUNCE_SOFT}, {0.25f, AUDIOTRIG_BOUNCE_HARD},
+        {99.0f, AUDIOTRIG_BOUNCE_HARD}, {100.0f, 0},
+    };
+    for (const Case &c : cases) {
+        AudioDirector_Init(AUDIODIR_MODE_FULL);
+        BallState *ball = MatchEntities_GetBall();
+        const Vector4 v = {0.0f, c.up, 0.0f, 0.0f};
+        Ball_SetVelocity(ball, &v);
+        ball->bouncedThisStep = 1; // the ball's own flag as a bounce leaves it
+        EXPECT_EQ(Handed(), c.trigger) << c.up;
+        ball->bouncedThisStep = 0;
+    }
+}
+
 TEST_F(AudioDirectorTest, ClockTriggersFireOnceWithTheSeededOffset)
 {
     CRand_Seed(11);
