@@ -17,6 +17,7 @@
 #include "game/presentation/audio/CrowdAtmosphere.h"
 #include "game/presentation/audio/MatchFacts.h"
 #include "game/presentation/replay/Replay.h"
+#include "game/rules/Shootout.h"
 #include "tests/support/BallScript.h"
 
 #include <algorithm>
@@ -235,6 +236,28 @@ TEST_F(AudioDirectorTest, BouncesFireByTheirUpwardSpeed)
         EXPECT_EQ(Handed(), c.trigger) << c.up;
         ball->bouncedThisStep = 0;
     }
+}
+
+TEST_F(AudioDirectorTest, ShootoutKicksFireOnceEachByTheirResult)
+{
+    auto has = [](const std::vector<int> &v, int t) { return std::find(v.begin(), v.end(), t) != v.end(); };
+    MatchPhase_SetPeriod(MATCHPERIOD_SHOOTOUT);
+    Shootout_SetUp(); // team 1 kicks first
+    ASSERT_EQ(Shootout_GetKickingTeam(), 1);
+    std::vector<int> got = Frame();
+    EXPECT_FALSE(has(got, 133) || has(got, 135));
+    Shootout_RecordKick(1);
+    got = Frame();
+    EXPECT_TRUE(has(got, 133));
+    EXPECT_FALSE(has(got, 135));
+    got = Frame(); // the count did not change
+    EXPECT_FALSE(has(got, 133) || has(got, 135));
+    Shootout_RecordKick(0);
+    got = Frame();
+    EXPECT_TRUE(has(got, 135));
+    EXPECT_FALSE(has(got, 133));
+    Shootout_Reset();
+    MatchPhase_Reset();
 }
 
 TEST_F(AudioDirectorTest, ClockTriggersFireOnceWithTheSeededOffset)
