@@ -260,6 +260,31 @@ TEST_F(AudioDirectorTest, ShootoutKicksFireOnceEachByTheirResult)
     MatchPhase_Reset();
 }
 
+TEST_F(AudioDirectorTest, KeeperSavesAfterAnOpponentsShotAreSpacedBy10Seconds)
+{
+    auto has = [](const std::vector<int> &v, int t) { return std::find(v.begin(), v.end(), t) != v.end(); };
+    KickParams kick = {};
+    kick.power = 20.0f;
+    MatchEntities_GetBall()->justKicked = 1;
+    MatchStats_SetLastKick(&kick);
+    SetClock(30);
+    Frame(MATCHEVENT_KICK_4, 1); // team 1's volley is remembered
+    MatchEntities_GetBall()->justKicked = 0;
+    EXPECT_TRUE(has(Frame(MATCHEVENT_CONTROL_KEPT, 0, 0), 60)); // team 0's keeper keeps it
+    Frame(MATCHEVENT_KICK_4, 1);
+    EXPECT_FALSE(has(Frame(MATCHEVENT_CONTROL_KEPT, 0, 0), 60)) << "within 10 s of the last save";
+    SetClock(45);
+    Frame(MATCHEVENT_KICK_4, 1);
+    EXPECT_TRUE(has(Frame(MATCHEVENT_CONTROL_KEPT, 0, 0), 60));
+    // Not after a kind of event that does not open the check.
+    SetClock(80);
+    Frame(MATCHEVENT_CORNER, 1);
+    EXPECT_FALSE(has(Frame(MATCHEVENT_CONTROL_KEPT, 0, 0), 60));
+    // Nor for a keeper of the shooting side.
+    Frame(MATCHEVENT_KICK_4, 1);
+    EXPECT_FALSE(has(Frame(MATCHEVENT_CONTROL_KEPT, 1, 0), 61));
+}
+
 TEST_F(AudioDirectorTest, ClockTriggersFireOnceWithTheSeededOffset)
 {
     CRand_Seed(11);
