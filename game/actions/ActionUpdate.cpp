@@ -931,3 +931,5 @@ void ActionUpdate_RandomRotation(const Vector4 *direction)
     for (int i = 0; i < 3; i++) s = Angle_SectorAdd(s, r.clockwise ? -2 : 2);
     r.lastSector = s;
 }
+
+int ActionUpdate_GetCueFlag() { return 0; }

@@ -20,6 +20,11 @@ constexpr int ACTIONUPDATE_ANIM_KIND5_RECOVERY_MIRRORED = 1146;
 constexpr int ACTIONUPDATE_ANIM_KIND5_RECOVERY = 1147;
 constexpr int ACTIONUPDATE_ANIM_KIND6_RECOVERY = 401;
 
+// The cue flag the per-frame update raises from its possession and position
+// tests (read by the crowd's reactions). Until those tests are built it is
+// never raised: 0.
+int ActionUpdate_GetCueFlag();
+
 // Match-module init (state cleared, footballer flags loaded) and reset.
 void ActionUpdate_Init();
 void ActionUpdate_Reset();

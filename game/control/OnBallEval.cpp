@@ -296,11 +296,20 @@ int OnBallEval_IsOptionAnim(int animId)
     return 0;
 }
 
+int OnBallEval_GetAnimClass(int animId)
+{
+    if (animId < 0) return ONBALL_NO_CLASS;
+    if (!s.rowsBuilt) BuildRows();
+    for (const OnBallRow &r : s.rows)
+        if (r.anim == animId || AnimProp_ResolveId(r.anim) == animId) return r.kind;
+    return ONBALL_NO_CLASS;
+}
+
 int OnBallEval_RowKindForFlags(int flags)
 {
     for (int i = 0; i < ONBALL_ROWS; i++)
         if (OnBallEval_GetRow(i)->flags == flags) return s.rows[i].kind;
-    return 3;
+    return ONBALL_NO_CLASS;
 }
 
 // ---- the evaluation pieces --------------------------------------------------------------------

@@ -39,6 +39,8 @@ enum : int32_t {
 
 // The row kind of a volley: its shots keep the volley power range.
 constexpr int32_t ONBALL_ROW_VOLLEY = 2;
+// The class of an animation that no row plays.
+constexpr int32_t ONBALL_NO_CLASS = 3;
 
 // One constant option row.
 struct OnBallRow {
@@ -116,6 +118,9 @@ int OnBallEval_GetTrapRow();
 int OnBallEval_GetSampleCount();
 // 1 for the resolved animation of any row.
 int OnBallEval_IsOptionAnim(int animId);
+// The class of an option animation: the kind of the first row that plays it,
+// 3 when it is none of them.
+int OnBallEval_GetAnimClass(int animId);
 // The row kind of the first row whose flag word equals the value, 3 when none.
 int OnBallEval_RowKindForFlags(int flags);
 

@@ -686,6 +686,11 @@ int32_t WorldDb_GetEditionClubIndex(int32_t clubId)
     return -1;
 }
 
+void WorldDb_GetClubSummary(int32_t, WorldDbClubSummary *out)
+{
+    if (out) *out = WorldDbClubSummary{};
+}
+
 int WorldDb_IsEditionClub(int32_t clubId) { return WorldDb_GetEditionClubIndex(clubId) >= 0 ? 1 : 0; }
 int WorldDb_InEditionList(int32_t clubId) { return WorldDb_IsEditionClub(clubId); }
 int32_t WorldDb_GetEditionClubGroup() { return WorldDb_GetClubGroup(WorldDb_GetEditionClub()); }

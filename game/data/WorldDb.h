@@ -106,6 +106,12 @@ int32_t WorldDb_GetClubList(int32_t clubId);
 int32_t WorldDb_GetClubListIndex(int32_t clubId);
 int WorldDb_IsListedClub(int32_t clubId);
 const char *WorldDb_GetClubName(int32_t clubId);
+// A club's summary record; the presentation compares its fourth word. Until
+// the summaries are built every word is 0.
+struct WorldDbClubSummary {
+    int32_t words[4];
+};
+void WorldDb_GetClubSummary(int32_t clubId, WorldDbClubSummary *out);
 void WorldDb_GetClubAbbrev(int32_t clubId, char out[4]);
 const char *WorldDb_GetClubAbbrevText(int32_t clubId);
 // The abbreviation rule on a name: three initials from three or more words,

@@ -67,7 +67,7 @@
 #include "game/match/TeamFocus.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/Audio.h"
-#include "game/presentation/AudioDirector.h"
+#include "game/presentation/audio/AudioDirector.h"
 #include "game/ui/menu/FeMusic.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/CutsceneDirector.h"

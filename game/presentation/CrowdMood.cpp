@@ -1,14 +1,16 @@
 #include "game/presentation/CrowdMood.h"
 
 #include "game/match/MatchStats.h"
-#include "game/presentation/AudioDirector.h"
 #include "game/presentation/Presentation.h"
+#include "game/presentation/audio/CrowdAtmosphere.h"
 #include "game/presentation/replay/Replay.h"
 #include "game/world/environment/Crowd.h"
 
 namespace {
 int s_noReplayLastFrame;
 int s_scoringSide = 2;
+// The crowd's excitement and swell together above this: the stands cheer.
+constexpr float kRoarAbove = 0.65f;
 } // namespace
 
 void CrowdMood_Start()
@@ -32,7 +34,7 @@ void CrowdMood_Update()
             int mood = 0;
             if (Presentation_IsSceneRunning() && Presentation_GetStepKind() == PRESSTEP_REPLAY)
                 mood = 2;
-            else if (AudioDirector_GetExcitement(0) + AudioDirector_GetExcitement(1) > 0.65f)
+            else if (CrowdAtmosphere_GetExcitement() + CrowdAtmosphere_GetSwell() > kRoarAbove)
                 mood = 1;
             Crowd_SetReaction(0, mood);
             Crowd_SetReaction(1, mood);

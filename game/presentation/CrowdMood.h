@@ -1,5 +1,5 @@
 // Crowd mood: which of the two stands cheers, from the frame's top match
-// event, the audio director's excitement and the presentation.
+// event, the crowd atmosphere's excitement and swell and the presentation.
 #pragma once
 
 // Match start: no replay last frame, no scoring side (2).

@@ -12,7 +12,7 @@
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/cutscene/Cutscene.h"
-#include "game/presentation/MatchFacts.h"
+#include "game/presentation/audio/MatchFacts.h"
 #include "game/presentation/replay/Replay.h"
 #include "game/rules/FoulReport.h"
 #include "game/rules/Offside.h"

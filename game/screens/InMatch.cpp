@@ -1,7 +1,7 @@
 #include "game/screens/InMatch.h"
 
 #include "Core/text/Font.h"
-#include "game/presentation/AudioDirector.h"
+#include "game/presentation/audio/CrowdAtmosphere.h"
 #include "game/presentation/audio/Audio.h"
 #include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
@@ -105,8 +105,8 @@ void FindRows(Screen *screen)
 void LeaveWithSnapshot()
 {
     Options_ApplySnapshot(&m.snapshot);
-    AudioDirector_StopCrowdLoops();
-    AudioDirector_StartCrowdLoops();
+    CrowdAtmosphere_StopLayers();
+    CrowdAtmosphere_StartLayers();
     ScreenStack_Pop(1);
 }
 
@@ -232,9 +232,9 @@ void InMatch_Apply()
 void InMatch_OnCrowdVolumeChanged()
 {
     Options_SetCrowdVolumeStep(m.snapshot.crowdStep);
-    AudioDirector_StopCrowdLoops();
-    AudioDirector_StartCrowdLoops();
-    AudioDirector_PlayCrowdReaction(INMATCH_CROWD_PREVIEW_TRIGGER);
+    CrowdAtmosphere_StopLayers();
+    CrowdAtmosphere_StartLayers();
+    CrowdAtmosphere_PlayClipByIndex(INMATCH_CROWD_PREVIEW_CLIP);
 }
 
 void InMatch_OnSfxVolumeChanged()

@@ -17,7 +17,7 @@ constexpr float INMATCH_POPUP_Y = 256.0f;
 constexpr int INMATCH_ANSWER_YES = 1;
 // The crowd reaction heard after a crowd volume change, the effect heard
 // after an effects volume change, and the rumble after vibration is on.
-constexpr int INMATCH_CROWD_PREVIEW_TRIGGER = 9;
+constexpr int INMATCH_CROWD_PREVIEW_CLIP = 9;
 constexpr int INMATCH_SFX_PREVIEW_SOUND = 27;
 constexpr int INMATCH_RUMBLE_KIND = 5;
 // The four rows from the "Options" gadget on.

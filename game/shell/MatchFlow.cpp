@@ -15,7 +15,7 @@
 #include "game/match/MatchPhase.h"
 #include "game/match/Substitution.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/AudioDirector.h"
+#include "game/presentation/audio/AudioDirector.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/Presentation.h"

@@ -80,7 +80,7 @@ GlMatchRunResult GlMatchRun_Play(const GlMatchRunOptions &options,
     Put(saved, "TW_CONFIG_DIR", user.path);
     Put(saved, "XDG_RUNTIME_DIR", user.path); // the single-instance lock
     Put(saved, "TW_GPU", "gl");
-    Put(saved, "TW_AUDIO_BACKEND", "null");
+    Put(saved, "TW_AUDIO_BACKEND", options.audioBackend);
     // The maths library lies beside the game program, not beside the test.
     Put(saved, "TW_VECTA_DIR", bin);
     if (!getenv("SDL_VIDEODRIVER")) Put(saved, "SDL_VIDEODRIVER", "offscreen");

@@ -36,6 +36,9 @@ struct GlMatchRunOptions {
     // Human controller ports of the custom boot (0: a computer match; 1:
     // port 0 plays the home side; 2: and port 1 the away side).
     int numPlayers = 0;
+    // The sound backend the game chooses (TW_AUDIO_BACKEND): "null", or
+    // "sdl" for SDL's own driver (SDL_AUDIODRIVER picks it, e.g. "disk").
+    std::string audioBackend = "null";
     // Called once the game has initialised, before its first frame (e.g.
     // to set game settings the custom boot leaves at their defaults).
     std::function<void()> beforeFirstFrame;

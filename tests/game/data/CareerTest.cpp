@@ -15,7 +15,7 @@
 #include "game/match/PitchGeom.h"
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/AudioDirector.h"
+#include "game/presentation/audio/CrowdAtmosphere.h"
 #include "game/presentation/Presentation.h"
 #include "game/presentation/replay/Replay.h"
 #include "game/world/environment/Crowd.h"
@@ -56,8 +56,7 @@ protected:
         MatchInfo_SetPort(0, 0, 0, 0);
         MatchPlayer_Fill(0, 8, CUSTOMSQUAD_CREATED_PLAYER);
         Crowd_ResetReactions();
-        AudioDirector_SetExcitement(0, 0.0f);
-        AudioDirector_SetExcitement(1, 0.0f);
+        CrowdAtmosphere_DeInit(); // no crowd excitement
     }
     void TearDown() override
     {
@@ -182,8 +181,14 @@ TEST_F(CareerTest, TeamFocusNearestManOrShootoutTaker)
 TEST_F(CareerTest, CrowdMoodFollowsGoalsExcitementAndReplays)
 {
     CrowdMood_Start();
-    AudioDirector_SetExcitement(0, 0.4f);
-    AudioDirector_SetExcitement(1, 0.3f);
+    // A roaring crowd: two frames take its excitement past 0.65.
+    CrowdAtmosphere_Init();
+    const int mood = CrowdAtmosphere_GetMood();
+    CrowdAtmosphere_SetMood(CROWDATMOS_MOOD_ROAR);
+    CrowdAtmosphere_OnTrigger(0, -1);
+    CrowdAtmosphere_OnTrigger(0, -1);
+    CrowdAtmosphere_SetMood(mood);
+    ASSERT_GT(CrowdAtmosphere_GetExcitement() + CrowdAtmosphere_GetSwell(), 0.65f);
     CrowdMood_Update(); // counts as just after a replay: nothing is set
     EXPECT_EQ(Reaction(0), 0);
     CrowdMood_Update();

@@ -13,7 +13,7 @@
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/TeamStats.h"
-#include "game/presentation/AudioDirector.h"
+#include "game/presentation/audio/CrowdAtmosphere.h"
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/InMatch.h"
@@ -375,10 +375,10 @@ TEST_F(PauseMenTest, TheRowsStartFromTheSettingsAndAVolumeIsHeardAtOnce)
     EXPECT_EQ(crowd->changeSound, 0);
     EXPECT_STREQ(crowd->GetText(), Language_GetString("CROWDVOL", LANGUAGE_FRONTEND));
 
-    AudioDirector_StopCrowdLoops();
+    CrowdAtmosphere_StopLayers();
     crowd->StepRight();
     EXPECT_EQ(GameSettings_GetCrowdVolume(), 59);
-    EXPECT_EQ(AudioDirector_AreCrowdLoopsOn(), 1);
+    EXPECT_EQ(CrowdAtmosphere_AreLayersStarted(), 1);
     InMatch_GetRow(INMATCH_ROW_SFX)->StepLeft();
     EXPECT_EQ(GameSettings_GetSfxVolume(), 69);
     // Stepped back to where they started: nothing to ask.
