@@ -71,11 +71,10 @@ struct State {
 State s;
 
 // ---- the run planner's set-piece runs and the wall ----
-// The run planner's set-piece requests are not switched on yet.
-void Runs_StartSetPiece(int /*openPlayRuns*/) {}
-void Runs_StopSetPiece() {}
-int Runs_Request(int /*slot*/) { return 0; }
-int Runs_IsRequested(int /*slot*/) { return 0; }
+void Runs_StartSetPiece(int openPlayRuns) { PlayerRuns_StartSetPieceRuns(openPlayRuns); }
+void Runs_StopSetPiece() { PlayerRuns_StopSetPieceRuns(); }
+int Runs_Request(int slot) { return PlayerRuns_Request(slot); }
+int Runs_IsRequested(int slot) { return PlayerRuns_IsRequested(slot); }
 void Wall_Setup(const SetPieceTarget *wall, int team) { FreeKickWall_Setup(wall, team); }
 void Wall_Stop() { FreeKickWall_Stop(); }
 int Wall_IsDone() { return FreeKickWall_IsDone(); }
