@@ -26,6 +26,8 @@ constexpr float kStallChange = 0.001f;
 constexpr float kMissFloor = 0.0001f;
 // Solver start: the first point kept is power 0 with a 70 m error.
 constexpr float kSolverStartError = 70.0f;
+constexpr float kPitchHalfLength = 52.46f;
+constexpr float kPitchHalfWidth = 34.8025f;
 // The landing probe trusts a bounce from this path index on.
 constexpr int kFirstLandingIndex = 2;
 
@@ -132,6 +134,21 @@ void KickAim_SimulateTrial(const KickTrial *trial, int builderKind)
     k.direction = trial->direction;
     k.ground = 0;
     FlyKick(&k, &trial->position);
+}
+
+int KickAim_LeavesPlayBefore(const KickTrial *trial, int builderKind, const Vector4 *target)
+{
+    if (!trial || !target) return 0;
+    KickAim_SimulateTrial(trial, builderKind);
+    const float reach = HorizontalDistance(&trial->position, target);
+    const int last = LastPathIndex();
+    for (int i = 1; i <= last; ++i) {
+        const Vector4 &p = PathPoint(i);
+        // Out as the referee sees it: the ball's centre beyond a line.
+        if (std::fabs(p.x) > kPitchHalfLength || std::fabs(p.z) > kPitchHalfWidth) return 1;
+        if (HorizontalDistance(&trial->position, &p) >= reach) return 0;
+    }
+    return 0;
 }
 
 void KickAim_PredictKick(const KickParams *kick, const Vector4 *position)

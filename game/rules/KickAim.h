@@ -114,6 +114,11 @@ int KickAim_PointAtDistance(const Vector4 *kick, const Vector4 *target, Vector4 
 // its height there, and 1 when the crossing lies ahead of a toward b. 0 and
 // the height untouched when no step crosses.
 int KickAim_PathCrossesLine(const Vector4 *a, const Vector4 *b, float *outHeight);
+// Flies the trial: 1 when its ball crosses a touchline or goal line before
+// it has come the horizontal distance of the target from the kick position
+// (a kick that would give the ball away at once); 0 when it stays in play
+// that far. 0 for a null argument.
+int KickAim_LeavesPlayBefore(const KickTrial *trial, int builderKind, const Vector4 *target);
 // Stores the restart kick kind, flies the trial and finds where it comes
 // down to height h (its first bounce for h = 0) after rising above it:
 // distance from the trial position, and the largest -z and z reached before.

@@ -71,11 +71,10 @@ struct State {
 State s;
 
 // ---- the run planner's set-piece runs and the wall ----
-// The run planner's set-piece requests are not switched on yet.
-void Runs_StartSetPiece(int /*openPlayRuns*/) {}
-void Runs_StopSetPiece() {}
-int Runs_Request(int /*slot*/) { return 0; }
-int Runs_IsRequested(int /*slot*/) { return 0; }
+void Runs_StartSetPiece(int openPlayRuns) { PlayerRuns_StartSetPieceRuns(openPlayRuns); }
+void Runs_StopSetPiece() { PlayerRuns_StopSetPieceRuns(); }
+int Runs_Request(int slot) { return PlayerRuns_Request(slot); }
+int Runs_IsRequested(int slot) { return PlayerRuns_IsRequested(slot); }
 void Wall_Setup(const SetPieceTarget *wall, int team) { FreeKickWall_Setup(wall, team); }
 void Wall_Stop() { FreeKickWall_Stop(); }
 int Wall_IsDone() { return FreeKickWall_IsDone(); }
@@ -274,13 +273,17 @@ bool HasRunArea() { return s.restartType == RESTART_CORNER || s.restartType == R
 bool InRunArea(const Vector4 &p)
 {
     const float sign = (float)AttackSign();
-    if (s.restartType == RESTART_CORNER) return sign * kCornerRunLineX < sign * p.x;
+    // The line lies on the attacked goal's side of the centre: its x is
+    // sign x 35.83, and the man beyond it has sign x x above 35.83.
+    if (s.restartType == RESTART_CORNER) return kCornerRunLineX < sign * p.x;
     Vector4 ball{};
     SetPieceState_GetBallSpot(&ball);
     return sign * ball.x < sign * p.x;
 }
 
-int PickRunner()
+} // namespace
+
+int SetPieceShape_PickRunner()
 {
     const SetPieceAITuning *t = SetPieceAITuning_Get();
     Vector4 ball{};
@@ -305,12 +308,14 @@ int PickRunner()
     return PickMan(weights, total);
 }
 
+namespace {
+
 void MaybeStartRun()
 {
     if (s.runCount >= s.maxRuns || !HasRunArea()) return;
     const int chance = std::max<int>(SetPieceAITuning_Get()->newRunStartChance1In, 1);
     if (Random_Get(kRandomGenerator) % (uint32_t)chance != 0) return;
-    const int man = PickRunner();
+    const int man = SetPieceShape_PickRunner();
     if (man >= 0) SetPieceShape_StartRun(ManRef{s.team, man});
 }
 

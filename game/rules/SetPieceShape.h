@@ -78,5 +78,10 @@ int SetPieceShape_StartWander(ManRef man);
 void SetPieceShape_UpdateIncidentals();
 void SetPieceShape_UpdateRuns();
 void SetPieceShape_UpdateRunnerMarkers();
+// The awarded team's man drawn for a run: one inside the run area (beyond
+// 35.83 m from the centre toward the attacked goal at a corner, beyond the
+// ball at a free kick) without a run, not the taker or receiver; -1 when
+// nobody may go.
+int SetPieceShape_PickRunner();
 // 1 when the man was granted a run.
 int SetPieceShape_StartRun(ManRef man);

@@ -15,6 +15,7 @@
 #include "game/match/SetPieceState.h"
 #include "game/match/TeamStats.h"
 #include "game/rules/BallInHands.h"
+#include "game/rules/KickAim.h"
 #include "game/rules/PenaltyTake.h"
 #include "game/rules/SetPieceExec.h"
 #include "game/rules/SetPieceKick.h"
@@ -532,7 +533,9 @@ int Corner(int state)
         if (success) {
             KickTrial trial;
             SetPieceTaker_GetCrossResult(&trial, &b.target);
+            const KickTrial searched = trial;
             SetPieceTaker_ApplyErrors(&trial, SPERROR_CORNER_CROSS, b.team, b.taker, b.target.z);
+            SetPieceTaker_KeepCrossInPlay(&trial, &searched, SetPieceKick_TableOfKind(b.kickKind), &b.target);
             WriteTrial(&trial);
             b.releaseKind = SPRELEASE_MATE_NEARER;
         } else {
@@ -1104,7 +1107,19 @@ void SetPieceTaker_UpdateCross()
     const int h = q.flightHeight != 0.0f;
     const int kind = q.hasCrossingLine ? (h ? SETPIECEEXEC_PASS_OVER_LINE : SETPIECEEXEC_LAND_OVER_LINE)
                                        : (h ? SETPIECEEXEC_PASS_AT_HEIGHT : SETPIECEEXEC_LAND);
-    StepRequestAndWait(m, kind, SetPieceKick_TableOfKind(q.kickKind));
+    const int builder = SetPieceKick_TableOfKind(q.kickKind);
+    StepRequestAndWait(m, kind, builder);
+    // A bent cross that swings out of play before it reaches its target is
+    // asked for again straight (a straight ball between two points on the
+    // pitch stays on it); a straight one that still leaves fails.
+    if (m->step == MSTEP_FINISHED && !m->failed && KickAim_LeavesPlayBefore(&m->trial, builder, &m->target)) {
+        if (m->trial.bend != 0.0f) {
+            m->bend = 0.0f;
+            m->step = MSTEP_REQUEST;
+        } else {
+            m->failed = 1;
+        }
+    }
 }
 
 int SetPieceTaker_QueryCross(int *outSuccess)
@@ -1331,6 +1346,16 @@ void SetPieceTaker_ApplyErrors(KickTrial *trial, int use, int team, int taker, f
     }
     const float f = Geom_RandFloat(0.0f, dirEntry);
     trial->direction = Wrap((Random_Get(0) & 1u) ? d - f * cw : d + f * bw);
+}
+
+int SetPieceTaker_KeepCrossInPlay(KickTrial *erred, const KickTrial *searched, int builderKind, const Vector4 *target)
+{
+    if (!erred || !searched || !target) return 0;
+    if (!KickAim_LeavesPlayBefore(erred, builderKind, target)) return 0;
+    // From the corner spot a small turn toward the goal line puts the ball
+    // out at once: the taker's aim stays, his power error stands.
+    erred->direction = searched->direction;
+    return 1;
 }
 
 void SetPieceTaker_GetView(SetPieceTakerView *out)

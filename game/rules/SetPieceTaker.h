@@ -182,5 +182,8 @@ float SetPieceTaker_PenaltyLookTime(int difficulty, int attribute9);
 int SetPieceTaker_KeeperMayChoose(float heldSeconds, int atTarget);
 // The difficulty errors on a trial (direction and power).
 void SetPieceTaker_ApplyErrors(KickTrial *trial, int use, int team, int taker, float targetZ);
+// A cross whose difficulty errors would send the ball out of play before it
+// reaches the target gets back the searched trial's direction: 1 then.
+int SetPieceTaker_KeepCrossInPlay(KickTrial *erred, const KickTrial *searched, int builderKind, const Vector4 *target);
 
 void SetPieceTaker_GetView(SetPieceTakerView *out);

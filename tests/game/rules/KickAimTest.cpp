@@ -327,6 +327,36 @@ TEST_F(KickAimTest, PathCrossesLine)
 
 // The profile: where the kick comes down to a height after rising above
 // it, and how far it swings either way on the way.
+// A kick that crosses a touchline or goal line before it has come as far
+// as its target gives the ball away; what happens beyond the target does
+// not count.
+TEST_F(KickAimTest, LeavesPlayBeforeTheTarget)
+{
+    SetPieceState_SetKickKind(SETPIECEKICK_CORNER);
+    struct Case {
+        const char *what;
+        Vector4 from, target;
+        float power, loft, direction;
+        int want;
+    } cases[] = {
+        // From the corner spot, turned a little over the goal line.
+        {"corner over the line", {52.35f, r, 33.80f, 1}, {46.31f, 2.2f, 1.11f, 1}, 0.712f, 0.495f, -1.476f, 1},
+        {"corner at the target", {52.35f, r, 33.80f, 1}, {46.31f, 2.2f, 1.11f, 1}, 0.531f, 0.495f, -1.753f, 0},
+        {"along the touchline's side", {0.0f, r, 34.5f, 1}, {20.0f, 0.0f, 34.0f, 1}, 0.6f, 0.5f, 0.3f, 1},
+        {"out only beyond the target", {40.0f, r, 0.0f, 1}, {48.0f, 0.0f, 0.0f, 1}, 1.0f, 0.5f, 0.0f, 0},
+        {"out before the far target", {40.0f, r, 0.0f, 1}, {40.0f, 0.0f, 30.0f, 1}, 1.0f, 0.5f, 0.0f, 1},
+    };
+    for (const Case &c : cases) {
+        KickTrial t = Trial(c.power, c.loft, 0.0f, c.direction);
+        t.position = c.from;
+        EXPECT_EQ(KickAim_LeavesPlayBefore(&t, SETPIECEKICK_TABLE_CORNER, &c.target), c.want) << c.what;
+    }
+    const Vector4 target{10, 0, 0, 1};
+    const KickTrial t = Trial(0.5f);
+    EXPECT_EQ(KickAim_LeavesPlayBefore(nullptr, SETPIECEKICK_TABLE_CORNER, &target), 0);
+    EXPECT_EQ(KickAim_LeavesPlayBefore(&t, SETPIECEKICK_TABLE_CORNER, nullptr), 0);
+}
+
 TEST_F(KickAimTest, KickProfileDistanceAndSwing)
 {
     // At the ground: the first bounce.

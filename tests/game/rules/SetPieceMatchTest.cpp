@@ -1,14 +1,16 @@
 // Computer-v-computer matches through the real game frame, measured from the
 // first kick-off's kick to the final whistle: the ball is in play and moving
 // most of the time, men are near it, every restart is kicked in time by the
-// computer taker, and each kind of restart is taken, corners mostly short or
-// crossed into the corner area. Corners and free kicks are rare in these
-// matches: the kinds the seeds did not bring are forced in one more match.
+// computer taker, each kind of restart is taken, corners mostly short or
+// crossed into the corner area, and attackers start box runs in open play.
+// Corners and free kicks are rare in these matches: the kinds the seeds did
+// not bring are forced in one more match.
 #include "game/match/Ball.h"
 #include "game/match/Footballer.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/SetPieceState.h"
+#include "game/rules/PlayerRuns.h"
 #include "game/rules/SetPieceAITuning.h"
 #include "game/rules/SetPieceTaker.h"
 #include "game/rules/Restart.h"
@@ -42,6 +44,7 @@ struct Wanted {
 
 struct SeedStats {
     int frames = 0, inPlay = 0, moving = 0, near = 0;
+    int boxRunsStarted = 0, lastBoxRuns = 0;
     float travelled = 0.0f;
 };
 
@@ -108,6 +111,11 @@ void PlaySeed(uint32_t seed, Totals *totals, bool measure, const std::vector<Wan
                     best = std::fmin(best, std::hypot(p->x - b.x, p->z - b.z));
                 }
             if (best <= 5.0f) st.near++;
+            const int boxRuns = PlayerRuns_GetBoxRunCount();
+            if (boxRuns > st.lastBoxRuns) st.boxRunsStarted += boxRuns - st.lastBoxRuns;
+            st.lastBoxRuns = boxRuns;
+        } else {
+            st.lastBoxRuns = 0;
         }
         const float step = std::sqrt((b.x - prevBall.x) * (b.x - prevBall.x) + (b.y - prevBall.y) * (b.y - prevBall.y) +
                                      (b.z - prevBall.z) * (b.z - prevBall.z));
@@ -164,9 +172,10 @@ void PlaySeed(uint32_t seed, Totals *totals, bool measure, const std::vector<Wan
     ASSERT_GT(st.frames, 0);
     const float inPlay = (float)st.inPlay / (float)st.frames, moving = (float)st.moving / (float)st.frames;
     const float near = st.inPlay ? (float)st.near / (float)st.inPlay : 0.0f;
-    std::printf("seed %u: %d frames, in play %.1f %%, moving %.1f %%, near %.1f %%, ball %.0f m\n", seed, st.frames,
-                100.0f * inPlay, 100.0f * moving, 100.0f * near, st.travelled);
+    std::printf("seed %u: %d frames, in play %.1f %%, moving %.1f %%, near %.1f %%, ball %.0f m, box runs %d\n", seed,
+                st.frames, 100.0f * inPlay, 100.0f * moving, 100.0f * near, st.travelled, st.boxRunsStarted);
     if (!measure) return;
+    EXPECT_GT(st.boxRunsStarted, 0) << "box runs in open play";
     EXPECT_GE(inPlay, 0.60f);
     EXPECT_GE(moving, 0.25f);
     EXPECT_GE(near, 0.50f);

@@ -230,6 +230,28 @@ TEST_F(SetPieceShapeTest, StartsStopAtTheThresholdsAndTheCap)
     }
 }
 
+// At a corner only men beyond 35.83 m from the centre toward the attacked
+// goal may run, whichever way the awarded side attacks: nobody from midfield.
+TEST_F(SetPieceShapeTest, CornerRunnersComeFromBeyondTheLineTowardTheAttackedGoal)
+{
+    for (int team : {0, 1}) {
+        const float sign = (float)MatchEntities_GetAttackSign(team);
+        SetPieceState_SetTeam(team);
+        SetPieceState_SetTaker(9);
+        SetPieceState_SetRestartType(RESTART_CORNER);
+        SetPieceShape_Start(team, RESTART_CORNER);
+        for (int s = 0; s < 11; s++) Put(team, s, -6.0f * sign, 14.0f - (float)s); // around the halfway line
+        Put(team, 3, 35.0f * sign, 0.0f);                                      // short of the line
+        Put(team, 2, -40.0f * sign, 0.0f);                                     // beyond the own goal's line
+        EXPECT_EQ(SetPieceShape_PickRunner(), -1) << "team " << team;
+        Put(team, 5, 36.5f * sign, 4.0f);
+        for (int i = 0; i < 10; i++) EXPECT_EQ(SetPieceShape_PickRunner(), 5) << "team " << team;
+        Put(team, 9, 45.0f * sign, 6.0f); // the taker never runs
+        EXPECT_EQ(SetPieceShape_PickRunner(), 5) << "team " << team;
+        SetPieceShape_End();
+    }
+}
+
 TEST_F(SetPieceShapeTest, PlayTimes)
 {
     struct Case {

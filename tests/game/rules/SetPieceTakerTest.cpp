@@ -281,6 +281,27 @@ TEST_F(SetPieceTakerTest, DifficultyErrorsStayInTheirTables)
     }
 }
 
+// A corner cross turned over the goal line by the taker's error keeps the
+// searched direction (the power error stands); an error that leaves the
+// ball in play is kept whole.
+TEST_F(SetPieceTakerTest, CrossErrorThatPutsTheBallOutKeepsTheSearchedDirection)
+{
+    SetPieceState_SetKickKind(SETPIECEKICK_CORNER);
+    const Vector4 target{46.31f, 2.2f, 1.11f, 1.0f};
+    const KickTrial searched{0.531f, 0.495f, -1.753f, 0.0f, {52.35f, 0.11f, 33.80f, 1.0f}};
+    KickTrial out = searched;
+    out.power = 0.712f;
+    out.direction = -1.476f;
+    EXPECT_EQ(SetPieceTaker_KeepCrossInPlay(&out, &searched, SETPIECEKICK_TABLE_CORNER, &target), 1);
+    EXPECT_EQ(out.direction, searched.direction);
+    EXPECT_EQ(out.power, 0.712f);
+    KickTrial in = searched;
+    in.direction = -1.9f;
+    EXPECT_EQ(SetPieceTaker_KeepCrossInPlay(&in, &searched, SETPIECEKICK_TABLE_CORNER, &target), 0);
+    EXPECT_EQ(in.direction, -1.9f);
+    EXPECT_EQ(SetPieceTaker_KeepCrossInPlay(nullptr, &searched, SETPIECEKICK_TABLE_CORNER, &target), 0);
+}
+
 TEST_F(SetPieceTakerTest, BendPick)
 {
     BendPickTable table{};

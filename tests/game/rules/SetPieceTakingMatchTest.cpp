@@ -201,7 +201,7 @@ TEST(SetPieceTakingMatchTest, AHumanSideTakesItsRestartsByItsButtons)
     // at a spot is judged near or far where the ball lies, and a man on the
     // ball when it is put there carries it off the spot.
     const MatchRunResult r = MatchRun_Play(
-        19, 0, 200000,
+        20, 0, 200000,
         [&](int frame, int after) {
             if (frame == 0 && !after) {
                 ScriptedPads_Install();
