@@ -420,6 +420,9 @@ void ActionExec_RunPending(BallState *ball, Footballer *f)
     plan.actionKind = KICKKIND_NONE;
     Footballer_SetInputSector(f, ManAction_GetDirection(f));
     const int anim = ActionExec_Execute(&plan, ball, f, code);
+    // A tackle, slide or challenge names its challenge in the plan's handler
+    // words; the footballer takes it with the plan.
+    ActionPlan_TakeChallengeWords(&plan);
     if (ActionAttr_HasStartMode(ActionAttr_GetRow(code))) {
         plan.flags &= (uint16_t)~(0xff << 5);
         plan.flags |= (uint16_t)(ACTIONPLAN_HAS_MODE | (AnimFlags_ModeForFlag(check.decision) << 5));

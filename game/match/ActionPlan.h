@@ -114,6 +114,30 @@ struct ActionPlan {
     float overrideHeading;
 };
 
+// The five handler words of a tackle, slide or challenge plan: they say
+// that the plan's man enters a challenge, against whom (team and slot, -1
+// when the plan names nobody), of which kind, and with which value.
+enum ActionPlanHandlerWord : int {
+    ACTIONPLAN_WORD_CHALLENGE = 0,
+    ACTIONPLAN_WORD_OTHER_TEAM = 1,
+    ACTIONPLAN_WORD_OTHER_SLOT = 2,
+    ACTIONPLAN_WORD_KIND = 3,
+    ACTIONPLAN_WORD_VALUE = 4,
+};
+
+// The challenge a plan hands its man when it starts, taken from its handler
+// words; a plan whose first word is clear carries none (its challenge data
+// is cleared, so the man's challenge fields are cleared when it starts).
+inline void ActionPlan_TakeChallengeWords(ActionPlan *p)
+{
+    const int32_t *w = p->handlerWords;
+    p->hasChallenge = w[ACTIONPLAN_WORD_CHALLENGE] ? 1 : 0;
+    p->challengerTeam = p->hasChallenge ? w[ACTIONPLAN_WORD_OTHER_TEAM] : -1;
+    p->challengerSlot = p->hasChallenge ? w[ACTIONPLAN_WORD_OTHER_SLOT] : -1;
+    p->challengeKind = p->hasChallenge ? w[ACTIONPLAN_WORD_KIND] : 0;
+    p->challengeValue = p->hasChallenge ? w[ACTIONPLAN_WORD_VALUE] : 0;
+}
+
 // The start mode a plan carries, 0 when none is given.
 inline int ActionPlan_GetStartMode(const ActionPlan *p)
 {

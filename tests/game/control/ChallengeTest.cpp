@@ -4,6 +4,8 @@
 #include "game/control/Challenge.h"
 
 #include "game/actions/ActionChain.h"
+#include "game/actions/ActionExec.h"
+#include "game/actions/ManAction.h"
 #include "game/characters/AnimBank.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
@@ -292,6 +294,40 @@ TEST_F(ChallengeTest, ASlideCloseAndFacingTakesTheBallOnlyWithAftertouch)
     plan = ActionPlan{};
     Slide_Setup(&plan, ActionScene::Ball(), man);
     EXPECT_EQ(plan.actionKind, 0);
+}
+
+// The executor hands a slide or a challenge to the man with its challenge:
+// the kind, and the man it is made on (none for a slide, which names nobody).
+TEST_F(ChallengeTest, TheExecutorGivesTheManTheChallengeOfHisPlan)
+{
+    struct Case {
+        const char *what;
+        int code;
+        bool holder;
+        int kind, otherTeam, otherSlot;
+    } cases[] = {
+        {"slide", ACTION_SLIDE_TACKLE, false, CHALLENGE_MAN_KIND_SLIDE_A, -1, -1},
+        {"challenge on the holder", ACTION_CHALLENGE, true, CHALLENGE_MAN_KIND_SLIDE_B, 1, 5},
+    };
+    for (const Case &c : cases) {
+        Possession_Init();
+        if (c.holder) {
+            Scene(0.0f, 0.0f, 0.0f);
+            ActionScene::Place(holder, 0.5f, 0.0f, kPi);
+            Possession_GiveBallTo(holder);
+        } else {
+            ActionScene::LaunchBall(Vector4{0, Ball_GetRadius(), 0, 1}, Vector4{0, 0, 0, 0});
+            ActionScene::Place(man, -2.0f, 0.0f, 0.0f);
+        }
+        Footballer_ClearChallenge(man);
+        ManAction_PostRequest(man, c.code);
+        ActionExec_RunPending(ActionScene::Ball(), man);
+        ASSERT_GT(Footballer_GetChain(man)->count, 0) << c.what << ": the plan was not started";
+        EXPECT_EQ(Footballer_GetChallengeKind(man), c.kind) << c.what;
+        EXPECT_EQ(Footballer_GetChallengeValue(man), 0) << c.what;
+        EXPECT_EQ(Footballer_GetChallengerId(man).team, c.otherTeam) << c.what;
+        EXPECT_EQ(Footballer_GetChallengerId(man).slot, c.otherSlot) << c.what;
+    }
 }
 
 TEST_F(ChallengeTest, SlideReachAndPitchEndTests)

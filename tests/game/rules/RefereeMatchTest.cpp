@@ -312,7 +312,14 @@ TEST_F(RefereeMatchTest, DecisionsCarryTheMatchToFullTime)
     // Full time with team 0 ahead: the final whistle decides the match.
     MatchClock_SetElapsedMs(MatchClock_GetClockLengthMs() - 200);
     Place(0, r, 0);
-    for (frames = 0; frames < 20000 && (f = Step()).code != 17; frames++) {}
+    // The ball may still go out before the whistle: port 0 takes its side's
+    // restarts meanwhile.
+    for (frames = 0; frames < 20000; frames++) {
+        ScriptedPads_ClearActions();
+        ScriptedPads_PassAtRestarts(0);
+        if ((f = Step()).code == 17) break;
+    }
+    ScriptedPads_ClearActions();
     ASSERT_EQ(f.code, 17) << "no final whistle";
     EXPECT_EQ(Restart_IsMatchDecided(), 1);
     EXPECT_FALSE(MatchPhase_IsMatchOver());
