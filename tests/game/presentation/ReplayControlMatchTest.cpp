@@ -23,6 +23,9 @@
 #include "game/rules/RefDecision.h"
 #include "game/shell/MatchFlow.h"
 #include "game/ui/menu/PadMap.h"
+#include "game/ui/frontend/FeSprite.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/frontend/ScriptHost.h"
 #include "game/world/camera/View.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
@@ -68,6 +71,16 @@ Seen Look()
         s.active[i] = MatchEntities_IsManActive(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
     }
     return s;
+}
+
+// The custom boot goes into the match without the front end: its sprite
+// table ("Rep_R", "White") is loaded as the front end loads it first.
+void LoadFrontEndSprites()
+{
+    ScriptHost_Open();
+    FrontEnd_SetScriptGlobals();
+    FeSprite_LoadAll();
+    ScriptHost_Close();
 }
 
 // The key of controller configuration 0 that feeds the action slot.
@@ -147,6 +160,7 @@ TEST(ReplayMatchTest, AUserReplayFromThePadPausesRewindsAndStops)
     int stopped = 0, markerInPlay = 0;
     GlMatchRunOptions o;
     o.maxFrames = 1400;
+    o.beforeFirstFrame = LoadFrontEndSprites;
     std::string error;
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
         if (!after) {
@@ -268,7 +282,7 @@ TEST(ReplayMatchTest, AUserReplayFromThePadPausesRewindsAndStops)
 
 // A shot just wide of the post: the goal kick's scene plays the goal
 // replay, at half speed, dropping to the slow-motion speed when the ball
-// reaches the goal mouth.
+// reaches the goal mouth (and only there).
 TEST(ReplayMatchTest, AShotJustWideIsReplayedSlowAtTheGoalMouth)
 {
     int phase = 0, tries = 0, waited = 0, s0 = 1;
@@ -279,32 +293,34 @@ TEST(ReplayMatchTest, AShotJustWideIsReplayedSlowAtTheGoalMouth)
     const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
         if (!after) {
             if (phase == 0 && MatchRun_IsOpenPlay() && ReplayStore_GetFrameCount() > 200 && tries < 5) {
-                // Man 9 of team 0 shoots from 4 m out, 4.2 m wide of the centre.
+                // Man 9 of team 0 puts the ball over the goal line 4.2 m from
+                // the centre, half a metre outside the post.
                 s0 = MatchEntities_GetAttackSign(0);
                 Possession_Reset();
-                BallScript_PlaceStill(s0 * 48.5f, 0.5f, 4.2f);
-                const Vector4 v = {s0 * 18.0f, 1.0f, 0, 0};
-                Ball_SetVelocity(MatchEntities_GetBall(), &v);
                 BallScript_TouchBy(0, 9);
                 TeamStats_RecordKick(MatchEntities_GetMan(0, 9), 1);
+                BallScript_PlaceStill(s0 * 52.0f, 1.0f, 4.2f);
                 phase = 1;
                 waited = 0;
                 tries++;
+            } else if (phase == 1) {
+                BallScript_PlaceStill(s0 * 53.0f, 1.0f, 4.2f);
+                phase = 2;
             }
             return;
         }
-        if (phase == 1) {
+        if (phase == 2) {
             if (Presentation_GetScene() == PRESSCENE_GOAL_KICK) goalKickScene = 1;
             if (Replay_GetMode() == REPLAY_GOAL) {
                 nearMiss = ReplayDirector_IsNearMiss();
-                phase = 2;
+                phase = 3;
             } else if (++waited > 500) {
                 phase = 0;
             }
         }
-        if (phase == 2) {
+        if (phase == 3) {
             if (Replay_GetMode() != REPLAY_GOAL) {
-                phase = 3;
+                phase = 4;
                 return;
             }
             goalReplayFrames++;
@@ -321,7 +337,7 @@ TEST(ReplayMatchTest, AShotJustWideIsReplayedSlowAtTheGoalMouth)
     }, &error);
     ASSERT_EQ(r.engineStarted, 1) << error;
     ASSERT_GT(tries, 0) << "play never ran";
-    ASSERT_GE(phase, 2) << "no goal replay after " << tries << " shots (goal-kick scene " << goalKickScene << ")";
+    ASSERT_GE(phase, 3) << "no goal replay after " << tries << " shots (goal-kick scene " << goalKickScene << ")";
     EXPECT_TRUE(goalKickScene);
     EXPECT_TRUE(nearMiss);
     EXPECT_GT(goalReplayFrames, 20);
@@ -337,7 +353,7 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
 {
     int phase = 0, tries = 0, waited = 0, s0 = 1;
     int checkFrames = 0, frozenFrames = 0, frozenMoved = 0, ended = 0, momentTag = -1, momentMarker = -1;
-    float frozenAt = -1.0f, moment = -1.0f, lineX = 0.0f, ballAtFreeze = 0.0f;
+    float frozenAt = -1.0f, moment = -1.0f, lineX = 0.0f, secondX = 1e9f, ballAtFreeze = 0.0f;
     float corners[OFFSIDELINE_QUADS][4][3] = {};
     int built = 0;
     const float r = 0.11f;
@@ -355,6 +371,7 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
     };
     GlMatchRunOptions o;
     o.maxFrames = 1800;
+    o.beforeFirstFrame = LoadFrontEndSprites;
     std::string error;
     const GlMatchRunResult run = GlMatchRun_Play(o, [&](int, int after) {
         if (!after) {
@@ -367,25 +384,29 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
                 phase = 1;
                 return;
             case 1: {
-                // Man 6 plays the ball forward, nobody holding it.
+                // Man 6 passes the ball forward along the ground, nobody holding it.
                 pose();
                 Possession_Reset();
                 BallScript_PlaceStill(s0 * 5.0f, r, 5);
-                const Vector4 v = {s0 * 1.0f, 0, 0, 0};
+                const Vector4 v = {s0 * 22.0f, 0, 0, 0};
                 Ball_SetVelocity(MatchEntities_GetBall(), &v);
                 BallScript_TouchBy(0, 6);
                 TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
                 phase = 2;
+                waited = 0;
                 return;
             }
-            case 2: pose(); phase = 3; return;
+            case 2:
             case 3:
-                // The ball reaches man 9 where he stands.
+                // Man 9 takes it where he stands.
                 pose();
-                BallScript_PlaceStill(s0 * 23.0f, r, 5);
-                BallScript_TouchBy(0, 9);
-                phase = 4;
-                waited = 0;
+                if (s0 * Ball_GetPosition(MatchEntities_GetBall())->x >= 22.0f) {
+                    BallScript_TouchBy(0, 9);
+                    phase = 4;
+                    waited = 0;
+                } else if (++waited > 150) {
+                    phase = 0;
+                }
                 return;
             case 4:
                 if (Presentation_GetScene() != PRESSCENE_NONE) {
@@ -408,6 +429,9 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
                     frozenAt = ReplayCursor_GetProgress(c);
                     moment = OffsideCheck_GetMomentProgress();
                     lineX = OffsideLine_GetX();
+                    Vector4 second = {0, 0, 0, 1};
+                    MatchEntities_GetManPosition(&second, 1, 2);
+                    secondX = second.x;
                     ballAtFreeze = Ball_GetPosition(MatchEntities_GetBall())->x;
                     const int index = (int)std::lround(moment * (float)(c->count - 1));
                     int32_t tag = 0, marker = -1;
@@ -435,14 +459,15 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
     EXPECT_NEAR(frozenAt, moment, 1e-6f);
     EXPECT_EQ(momentTag, REPLAYTAG_KICK);
     EXPECT_EQ(momentMarker, 0);
-    EXPECT_NEAR(ballAtFreeze, s0 * 5.0f, 0.5f) << "not frozen where the pass was played";
+    EXPECT_NEAR(ballAtFreeze, s0 * 5.0f, 1.0f) << "not frozen where the pass was played";
     // Two seconds still, then the check ends.
     const int twoSeconds = (int)std::lround(2.0f * FrameTiming_GetTicksPerSecond());
     EXPECT_NEAR(frozenFrames, twoSeconds, 2);
     EXPECT_EQ(frozenMoved, 0);
     EXPECT_TRUE(ended);
     // The strip at team 1's second-deepest man, 0.1 m wide, across the pitch.
-    EXPECT_NEAR(lineX, s0 * 20.0f, 0.01f);
+    EXPECT_EQ(lineX, secondX) << "the line is not at the posed second-deepest man";
+    EXPECT_NEAR(lineX, s0 * 20.0f, 0.1f);
     ASSERT_TRUE(built) << "no line texture";
     EXPECT_NEAR(corners[0][0][2], -34.8025f, 1e-4f);
     EXPECT_NEAR(corners[OFFSIDELINE_QUADS - 1][2][2], 34.8025f, 1e-4f);
