@@ -101,14 +101,16 @@ struct MarkerDraw {
     float x, y;
     int alpha;
     int mode;
+    int textured; // the sprite had its texture to draw with
 };
 std::vector<MarkerDraw> g_markerDraws;
 ReplayOverlayHooks g_gameOverlay;
 
 void RecordMarker(void *sprite, float x, float y, int alpha)
 {
-    g_markerDraws.push_back({x, y, alpha, Replay_GetMode()});
     if (g_gameOverlay.drawSprite) g_gameOverlay.drawSprite(sprite, x, y, alpha);
+    const int textured = sprite && ((const FeSpriteRecord *)sprite)->texture ? 1 : 0;
+    g_markerDraws.push_back({x, y, alpha, Replay_GetMode(), textured});
 }
 
 // Watches the marker the game draws (the shell's own hooks still draw it).
@@ -258,11 +260,12 @@ TEST(ReplayMatchTest, AUserReplayFromThePadPausesRewindsAndStops)
 
     // The marker: at (570, 30), shown at full alpha and hidden in turn
     // over the 1 s blink (shown for about half of it).
-    int drawn = 0, shown = 0, hidden = 0, misplaced = 0, badAlpha = 0, changes = 0, last = -1;
+    int drawn = 0, shown = 0, hidden = 0, misplaced = 0, badAlpha = 0, changes = 0, last = -1, untextured = 0;
     for (const MarkerDraw &d : g_markerDraws) {
         if (d.mode == REPLAY_NONE) continue;
         drawn++;
         if (d.x != 570.0f || d.y != 30.0f) misplaced++;
+        untextured += !d.textured;
         if (d.alpha != 0 && (d.alpha < 127 || d.alpha > 255)) badAlpha++;
         const int visible = d.alpha > 0;
         shown += visible;
@@ -272,6 +275,7 @@ TEST(ReplayMatchTest, AUserReplayFromThePadPausesRewindsAndStops)
     }
     EXPECT_GT(drawn, 60);
     EXPECT_EQ(misplaced, 0);
+    EXPECT_EQ(untextured, 0) << "the marker had no texture to draw with";
     EXPECT_EQ(badAlpha, 0);
     EXPECT_GE(changes, 2) << "the marker did not blink";
     const double share = drawn ? (double)shown / drawn : 0.0;
@@ -384,30 +388,29 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
                 phase = 1;
                 return;
             case 1: {
-                // Man 6 passes the ball forward along the ground, nobody holding it.
+                // Man 6 plays the ball forward, nobody holding it.
                 pose();
                 Possession_Reset();
                 BallScript_PlaceStill(s0 * 5.0f, r, 5);
-                const Vector4 v = {s0 * 22.0f, 0, 0, 0};
+                const Vector4 v = {s0 * 1.0f, 0, 0, 0};
                 Ball_SetVelocity(MatchEntities_GetBall(), &v);
                 BallScript_TouchBy(0, 6);
                 TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
                 phase = 2;
+                return;
+            }
+            case 2: pose(); phase = 3; return;
+            case 3: {
+                // The ball reaches man 9 where he stands (moved there, not
+                // kicked again).
+                pose();
+                const Vector4 at = {s0 * 23.0f, r, 5, 1};
+                Ball_Place(MatchEntities_GetBall(), &at);
+                BallScript_TouchBy(0, 9);
+                phase = 4;
                 waited = 0;
                 return;
             }
-            case 2:
-            case 3:
-                // Man 9 takes it where he stands.
-                pose();
-                if (s0 * Ball_GetPosition(MatchEntities_GetBall())->x >= 22.0f) {
-                    BallScript_TouchBy(0, 9);
-                    phase = 4;
-                    waited = 0;
-                } else if (++waited > 150) {
-                    phase = 0;
-                }
-                return;
             case 4:
                 if (Presentation_GetScene() != PRESSCENE_NONE) {
                     phase = 5;
@@ -428,10 +431,6 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
                 if (!frozenFrames) {
                     frozenAt = ReplayCursor_GetProgress(c);
                     moment = OffsideCheck_GetMomentProgress();
-                    lineX = OffsideLine_GetX();
-                    Vector4 second = {0, 0, 0, 1};
-                    MatchEntities_GetManPosition(&second, 1, 2);
-                    secondX = second.x;
                     ballAtFreeze = Ball_GetPosition(MatchEntities_GetBall())->x;
                     const int index = (int)std::lround(moment * (float)(c->count - 1));
                     int32_t tag = 0, marker = -1;
@@ -442,6 +441,12 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
                     frozenMoved++;
                 }
                 frozenFrames++;
+                // The line follows the posed men a step behind: from the
+                // second frozen frame on it stands at the frozen frame's.
+                lineX = OffsideLine_GetX();
+                Vector4 second = {0, 0, 0, 1};
+                MatchEntities_GetManPosition(&second, 1, 2);
+                secondX = second.x;
                 // The frame drawn: the strip as the pitch pass drew it.
                 built = OffsideLine_IsBuilt();
                 std::memcpy(corners, OffsideLine_GetCorners(), sizeof corners);
