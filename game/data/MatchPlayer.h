@@ -14,8 +14,7 @@ constexpr int MATCHPLAYER_RECORDS = 32;
 constexpr int MATCHPLAYER_ATTRIBUTES = 19;
 constexpr int MATCHPLAYER_APPEARANCE_WORDS = 24;
 
-// Slot map to its reset value, the records emptied, used flags cleared,
-// ready flag set.
+// Slot map to its reset value, used flags cleared, ready flag set.
 void MatchPlayer_Reset();
 // Fills the addressed record from the world database for `playerId`, marks
 // it used; the record index, -1 when the address is out of range.
