@@ -46,27 +46,17 @@
 namespace {
 // The front end's parts of the replay: its user-replay rule and the sprites.
 int ReplayScreenAllows() { return ScreenStack_IsCurrentScreenNamed("MatchStats") ? 0 : 1; }
-// The match draws these sprites without the menus having shown them: their
-// textures are loaded when the match looks them up (at its start), not left
-// to a menu's first draw, which never comes.
-void *FindReplaySprite(const char *name)
-{
-    FeSpriteRecord *sprite = FeSprite_Find(name);
-    FeSprite_LoadOnDemand(sprite);
-    return sprite;
-}
+void *FindReplaySprite(const char *name) { return FeSprite_Find(name); }
 void DrawReplaySprite(void *sprite, float x, float y, int alpha)
 {
     FeSpriteRecord *s = (FeSpriteRecord *)sprite;
-    FeSprite_LoadOnDemand(s); // given back by a menu meanwhile: loaded again
     FeSprite_SetPosition(s, x, y);
     FeSprite_SetColour(s, 255, 255, 255, alpha);
     FeSprite_Draw(s);
 }
 TextureRecord *FindSpriteTexture(const char *name)
 {
-    FeSpriteRecord *sprite = FeSprite_Find(name);
-    FeSprite_LoadOnDemand(sprite);
+    const FeSpriteRecord *sprite = FeSprite_Find(name);
     return sprite ? sprite->texture : nullptr;
 }
 void PrintReplayDebug(float x, float y, const char *text)
