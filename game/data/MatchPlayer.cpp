@@ -79,6 +79,9 @@ bool Applies(const Record &r, int attribute)
 
 void MatchPlayer_Reset()
 {
+    // The records go too: a slot the next fill does not reach must not keep
+    // the player of an earlier match (or of an earlier fill without data).
+    std::memset((void *)s_records, 0, sizeof s_records);
     s_mapSet = false;
     EnsureMap();
     for (int32_t &u : s_used) u = 0;

@@ -18,6 +18,20 @@ SetPieceStateHooks s_hooks;
 void SetPieceState_SetHooks(const SetPieceStateHooks *hooks) { s_hooks = hooks ? *hooks : SetPieceStateHooks{}; }
 
 namespace {
+// A hook not installed (the game installs them all at start-up) does
+// nothing and answers 0.
+void SetKickAim(float angle)
+{
+    if (s_hooks.kickExecSetSetPieceAim) s_hooks.kickExecSetSetPieceAim(angle);
+}
+int AftertouchKind() { return s_hooks.aftertouchKind ? s_hooks.aftertouchKind() : 0; }
+int AftertouchIsActive() { return s_hooks.aftertouchIsActive ? s_hooks.aftertouchIsActive() : 0; }
+float PowerBarPower(int team) { return s_hooks.powerBarPower ? s_hooks.powerBarPower(team) : 0.0f; }
+int BallOutZSign() { return s_hooks.ballOutZSign ? s_hooks.ballOutZSign() : 0; }
+int ShootoutIsActive() { return s_hooks.shootoutIsActive ? s_hooks.shootoutIsActive() : 0; }
+} // namespace
+
+namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float Deg(float d) { return d * kPi / 180.0f; }
 constexpr float kGoalLineX = 52.46f;
@@ -182,7 +196,7 @@ void ClearThrowWords();
 
 void SetPieceState_Begin()
 {
-    s_hooks.kickExecSetSetPieceAim(-100.0f);
+    SetKickAim(-100.0f);
     ClearThrowWords();
     s.inProgress = 1;
     s.kick.kickClass = 9;
@@ -211,7 +225,7 @@ void SetPieceState_Begin()
         SetControl(1.0f, true, {0, 0, 0, 1, 1, 1, 0, 1, 1});
         float aim = Angle_FromSector(sign == 1 ? 4 : 12);
         s.aimAngle = s.aimTarget = s.aimBase = aim;
-        s_hooks.kickExecSetSetPieceAim(aim);
+        SetKickAim(aim);
         s.aimRange = s.tweaks[45];
         s.shape1 = 0.0f;
         s.shape2 = s.tweaks[46];
@@ -234,7 +248,7 @@ void SetPieceState_Begin()
             s.aimBase = base;
             s.aimAngle = aim;
             s.aimRange = half;
-            s_hooks.kickExecSetSetPieceAim(base);
+            SetKickAim(base);
             s.aimTarget = aim;
             s.kick.direction = base;
         }
@@ -244,7 +258,7 @@ void SetPieceState_Begin()
     case RESTART_THROW_IN:
         SetControl(1.0f, true, {0, 0, 0, 1, 1, 1, 0, 1, 0});
         s.aimAngle = AimAtGoal();
-        s.aimBase = s.kick.direction = Angle_FromSector(s_hooks.ballOutZSign() == 1 ? 8 : 0);
+        s.aimBase = s.kick.direction = Angle_FromSector(BallOutZSign() == 1 ? 8 : 0);
         s.aimRange = Deg(80);
         s.shape1 = 0.0f;
         s.shape2 = 1.0f;
@@ -257,7 +271,7 @@ void SetPieceState_Begin()
         SetControl(1.0f, true, {1, 1, 1, 1, 0, 1, 0, 1, 1});
         float aim = AimAtGoal();
         s.aimAngle = s.aimTarget = s.aimBase = s.kick.direction = aim;
-        s_hooks.kickExecSetSetPieceAim(aim);
+        SetKickAim(aim);
         s.aimRange = s.tweaks[22];
         s.shape1 = s.shape2 = 0.0f;
         break;
@@ -267,7 +281,7 @@ void SetPieceState_Begin()
         s.countdown = 3.0f;
         float aim = sign == 1 ? 0.0f : kPi;
         s.aimAngle = s.aimBase = s.aimTarget = aim;
-        s_hooks.kickExecSetSetPieceAim(aim);
+        SetKickAim(aim);
         s.aimRange = Deg(60);
         s.penalty.team = s.team;
         s.penalty.taker = s.taker;
@@ -281,7 +295,7 @@ void SetPieceState_Begin()
     case RESTART_KEEPER_HOLDS:
         SetControl(1.0f, true, {0, 0, 0, 1, 0, 0, 0, 1, 0});
         s.aimAngle = s.aimBase = s.aimTarget = 0.0f;
-        s_hooks.kickExecSetSetPieceAim(0.0f);
+        SetKickAim(0.0f);
         s.aimRange = s.tweaks[22];
         s.countdown = 5.0f;
         s.shape1 = s.shape2 = 0.0f;
@@ -480,7 +494,7 @@ void SetPieceState_SetKickFromAim(int32_t kind)
     s.kick.shape1 = s.shape1;
     s.kick.shape2 = s.shape2;
     s.kick.direction = s.aimAngle;
-    s.kick.power = s_hooks.powerBarPower(s.team);
+    s.kick.power = PowerBarPower(s.team);
 }
 
 void SetPieceState_GetKickRequest(SetPieceKick *out)
@@ -489,7 +503,7 @@ void SetPieceState_GetKickRequest(SetPieceKick *out)
     out->shape1 = s.shape1;
     out->shape2 = s.shape2;
     out->direction = s.aimAngle;
-    out->power = s_hooks.powerBarPower(s.team);
+    out->power = PowerBarPower(s.team);
 }
 
 void SetPieceState_SetCameraRequest(int32_t a, int32_t b)
@@ -535,8 +549,8 @@ int SetPieceState_CanAim()
 
 int SetPieceState_IsPenaltySituation()
 {
-    if (s_hooks.shootoutIsActive()) return 1;
-    if (s_hooks.aftertouchIsActive() && s_hooks.aftertouchKind() == 4) return 1;
+    if (ShootoutIsActive()) return 1;
+    if (AftertouchIsActive() && AftertouchKind() == 4) return 1;
     return s.inProgress && s.restartType == RESTART_PENALTY;
 }
 
@@ -595,7 +609,7 @@ void SetPieceState_SmoothAim(float dt)
         s.aimTarget = ShiftByPi(s.aimTarget);
         s.aimAngle = ShiftByPi(s.aimAngle);
     }
-    s_hooks.kickExecSetSetPieceAim(s.aimTarget);
+    SetKickAim(s.aimTarget);
 }
 
 void SetPieceState_ClearTargetList(int32_t *record)

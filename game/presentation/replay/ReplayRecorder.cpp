@@ -11,6 +11,7 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "game/match/TeamStats.h"
+#include "game/presentation/replay/ReplayStore.h"
 #include "game/world/environment/Crowd.h"
 #include "game/world/environment/GoalNets.h"
 
@@ -376,7 +377,36 @@ void Replay_InterpolateFrames(const ReplayCapture *a, const ReplayCapture *b, fl
     std::memcpy(out->nets, &no, sizeof no);
 }
 
-void Replay_FixBlends(ReplayCapture *out, const ReplayCapture *later, int)
+namespace {
+
+// How far ahead a new animation is looked for once it has begun running.
+constexpr int kBlendLookAhead = 8;
+
+// The later animation's time once it has begun: a frame may hold it still at
+// its first frame (set, not yet advanced), which would weigh the blend from
+// nothing. The following frames of the same sequence, up to eight, are
+// searched for the first one where it has moved on; none found keeps the
+// later frame's own time.
+float BegunTime(int index, int man, const ReplayAnimPart &later)
+{
+    const float start = AnimBank_GetStartFrame(later.animId);
+    if (index < 0 || later.time > start) return later.time;
+    const int count = ReplayStore_GetFrameCount();
+    const int team = man / REPLAY_TEAM_MEN, slot = man % REPLAY_TEAM_MEN;
+    ReplayPlayerPart parts[REPLAY_MEN];
+    for (int k = index + 1; k <= index + kBlendLookAhead && k < count; k++) {
+        parts[man].anim.animId = -1;
+        if (ReplayStore_UnpackPlayer(k, parts, team, slot)) break; // a new recording sequence
+        const ReplayAnimPart &a = parts[man].anim;
+        if (a.animId != later.animId) break; // gone before it ran
+        if (a.time > start) return a.time;
+    }
+    return later.time;
+}
+
+} // namespace
+
+void Replay_FixBlends(ReplayCapture *out, const ReplayCapture *later, int index)
 {
     if (!out || !later) return;
     const float blendLength = ManAnim_GetMaxBlendTime();
@@ -389,8 +419,9 @@ void Replay_FixBlends(ReplayCapture *out, const ReplayCapture *later, int)
         o.second = d;
         float w = 0.0f;
         if (d.animId != o.anim.animId) {
-            const float len = std::fmin(blendLength, d.time);
-            w = len > 0.0f ? 1.0f - (d.time - o.anim.time) / len : 1.0f;
+            const float t = BegunTime(index, i, d);
+            const float len = std::fmin(blendLength, t);
+            w = len > 0.0f ? 1.0f - (t - o.anim.time) / len : 1.0f;
             w = w < 0.0f ? 0.0f : (w > 1.0f ? 1.0f : w);
         }
         o.secondWeight = w;

@@ -1,5 +1,6 @@
 // The set-piece start's camera choice, the taker's head look, the replay
 // wait and what the kick's taking does at a penalty.
+#include "game/shell/MatchHooks.h"
 #include "game/actions/ManAction.h"
 #include "game/common/Tweak.h"
 #include "game/control/ActiveMan.h"
@@ -77,7 +78,9 @@ protected:
     {
         g_tweak = saved;
         SetPieceStart_SetHooks(nullptr);
-        SetPieceState_SetHooks(nullptr);
+        // The game's hooks back, as the test main installed them: later
+        // tests in this process run set-piece code through them.
+        MatchHooks_Install();
     }
     // A restart of the type begun for team 0, taker 7; the cover slot says
     // whether a pad drives him.

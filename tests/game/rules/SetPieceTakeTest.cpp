@@ -7,6 +7,7 @@
 #include "Core/file/File.h"
 #include "Core/graphics/Blitter3D.h"
 #include "Core/system/Timer.h"
+#include "game/shell/MatchHooks.h"
 #include "game/actions/ActionHooks.h"
 #include "game/actions/KickExec.h"
 #include "game/actions/ManAction.h"
@@ -103,7 +104,9 @@ class SetPieceTakeControls : public ::testing::Test {
     void TearDown() override
     {
         g_tweak = savedTweaks;
-        SetPieceState_SetHooks(nullptr);
+        // The game's hooks back, as the test main installed them: later
+        // tests in this process run set-piece code through them.
+        MatchHooks_Install();
         AnimBank_Unload();
         FileWrapper_DeInit();
         TestEngine_Stop();

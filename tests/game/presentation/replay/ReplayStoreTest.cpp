@@ -465,6 +465,52 @@ TEST_F(ReplayCursorTest, StepsInterpolateTheSameAnimationAndHoldAtANewSequence)
     EXPECT_NEAR(out.players[4].anim.time, 100.0f, 0.3f);
 }
 
+// A new animation may sit at its first frame (set, not yet run) for some
+// frames: the blend into it is weighed from the first frame, at most eight
+// ahead and in the same sequence, where it has run on.
+TEST_F(ReplayCursorTest, FixingABlendLooksUpToEightFramesAheadForTheNewAnimationRunning)
+{
+    struct Case {
+        const char *what;
+        int heldFrames;   // frames after the change still at the new animation's start
+        int newSequenceAt; // 0: none; else the frame (after the change) that starts a sequence
+        int replacedAt;    // 0: none; else the frame where another animation replaces it
+        float want;
+    } cases[] = {
+        // Earlier animation at 20, the new one running at 40: 1 - (40 - 20) / min(80, 40).
+        {"running on the next frame", 1, 0, 0, 0.5f},
+        {"running eight frames on", 8, 0, 0, 0.5f},
+        {"still held nine frames on: its start weighs it", 9, 0, 0, 1.0f},
+        {"a new sequence before it ran", 4, 3, 0, 1.0f},
+        {"replaced before it ran", 4, 0, 2, 1.0f},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        ReplayStore_Reset();
+        ReplayCapture earlier = Blank();
+        earlier.players[2].anim.animId = 5;
+        earlier.players[2].anim.time = 20.0f;
+        earlier.players[2].anim.flags = REPLAYPART_ACTIVE;
+        ReplayStore_StoreFrame(&earlier);
+        // Frame 1 is the change; frames 1 .. heldFrames hold the new one at 0.
+        for (int n = 1; n <= k.heldFrames + 1; n++) {
+            ReplayCapture f = Blank();
+            f.players[2].anim.animId = n - 1 == k.replacedAt && k.replacedAt ? 7 : 6;
+            f.players[2].anim.time = n <= k.heldFrames ? 0.0f : 40.0f;
+            f.players[2].anim.flags = REPLAYPART_ACTIVE;
+            f.sequenceStart = k.newSequenceAt && n - 1 == k.newSequenceAt ? 1 : 0;
+            ReplayStore_StoreFrame(&f);
+        }
+        ReplayCapture later;
+        ASSERT_EQ(ReplayStore_UnpackFrame(1, &later), 1);
+        ReplayCapture out = earlier;
+        Replay_FixBlends(&out, &later, 1);
+        EXPECT_EQ(out.players[2].hasSecond, 1);
+        EXPECT_EQ(out.players[2].second.animId, 6);
+        EXPECT_NEAR(out.players[2].secondWeight, k.want, 0.01f);
+    }
+}
+
 // ---- interpolation ---------------------------------------------------------------------
 
 TEST(ReplayInterpolationTest, TheBallSplitsAtAContactAndTurnsOnlyWhenMoving)
