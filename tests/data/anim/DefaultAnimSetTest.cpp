@@ -765,6 +765,31 @@ TEST_F(DefaultAnimSet, PropertyCounts)
     EXPECT_EQ(AnimFlags_GetRow(ANIMBANK_SLOTS)->animId, -1);
 }
 
+// A defender's run turn is posted again every frame while he has not come
+// round. The turns it chooses (on the spot, or a turning run) must play out
+// rather than be left at once: from a turn just begun the choice starts
+// the same turning run again, or settles him and turns him again, and he
+// never faces his man.
+TEST_F(DefaultAnimSet, TurnsPlayOut)
+{
+    LoadMatch();
+    const int onTheSpot[] = {ACTION_ANIM_TURN_NEG_WIDE, ACTION_ANIM_TURN_POS_WIDE, ACTION_ANIM_TURN_POS_NARROW,
+                             ACTION_ANIM_TURN_NEG_NARROW};
+    // The turn tables' turning runs: the receive table's and the plain one's.
+    const int turningRuns[] = {167, 168, 172, 175, 176, 177, 180, 200, 201, 202, 203, 204, 205, 206};
+    std::vector<int> moves(std::begin(onTheSpot), std::end(onTheSpot));
+    moves.insert(moves.end(), std::begin(turningRuns), std::end(turningRuns));
+    for (int move : moves) {
+        const int id = AnimProp_ResolveId(move);
+        ASSERT_GE(id, 0) << move;
+        const AnimInfoCopy c = MoveCopy(move);
+        EXPECT_GT(std::fabs(AnimInfo_GetTurn(&c)), 0.3f) << "move " << move << " turns";
+        EXPECT_EQ(Flag(id, ANIMPROP_INTERRUPTIBLE), 0) << "move " << move << " plays " << id;
+    }
+    // The stance they start from can still be left at once.
+    EXPECT_EQ(Flag(908, ANIMPROP_INTERRUPTIBLE), 1);
+}
+
 // The shielding duel's codes choose moves that play shielding animations:
 // each bearing band its own animation, the positive bands mirrored, and
 // each family with the properties the duel reads off it.
