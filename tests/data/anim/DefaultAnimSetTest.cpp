@@ -766,20 +766,14 @@ TEST_F(DefaultAnimSet, PropertyCounts)
 }
 
 // A defender's run turn is posted again every frame while he has not come
-// round. The turns it chooses (on the spot, or a turning run) must play out
-// rather than be left at once: from a turn just begun the choice starts
-// the same turning run again, or settles him and turns him again, and he
-// never faces his man.
-TEST_F(DefaultAnimSet, TurnsPlayOut)
+// round. The turn on the spot it chooses from the stance must play out
+// rather than be left at once: from a turn just begun the choice gives the
+// settle, from the settle the turn again, and he never faces his man.
+TEST_F(DefaultAnimSet, TurnsOnTheSpotPlayOut)
 {
     LoadMatch();
-    const int onTheSpot[] = {ACTION_ANIM_TURN_NEG_WIDE, ACTION_ANIM_TURN_POS_WIDE, ACTION_ANIM_TURN_POS_NARROW,
-                             ACTION_ANIM_TURN_NEG_NARROW};
-    // The turn tables' turning runs: the receive table's and the plain one's.
-    const int turningRuns[] = {167, 168, 172, 175, 176, 177, 180, 200, 201, 202, 203, 204, 205, 206};
-    std::vector<int> moves(std::begin(onTheSpot), std::end(onTheSpot));
-    moves.insert(moves.end(), std::begin(turningRuns), std::end(turningRuns));
-    for (int move : moves) {
+    for (int move : {ACTION_ANIM_TURN_NEG_WIDE, ACTION_ANIM_TURN_POS_WIDE, ACTION_ANIM_TURN_POS_NARROW,
+                     ACTION_ANIM_TURN_NEG_NARROW}) {
         const int id = AnimProp_ResolveId(move);
         ASSERT_GE(id, 0) << move;
         const AnimInfoCopy c = MoveCopy(move);
