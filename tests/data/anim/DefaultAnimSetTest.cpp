@@ -765,25 +765,6 @@ TEST_F(DefaultAnimSet, PropertyCounts)
     EXPECT_EQ(AnimFlags_GetRow(ANIMBANK_SLOTS)->animId, -1);
 }
 
-// A defender's run turn is posted again every frame while he has not come
-// round. The turn on the spot it chooses from the stance must play out
-// rather than be left at once: from a turn just begun the choice gives the
-// settle, from the settle the turn again, and he never faces his man.
-TEST_F(DefaultAnimSet, TurnsOnTheSpotPlayOut)
-{
-    LoadMatch();
-    for (int move : {ACTION_ANIM_TURN_NEG_WIDE, ACTION_ANIM_TURN_POS_WIDE, ACTION_ANIM_TURN_POS_NARROW,
-                     ACTION_ANIM_TURN_NEG_NARROW}) {
-        const int id = AnimProp_ResolveId(move);
-        ASSERT_GE(id, 0) << move;
-        const AnimInfoCopy c = MoveCopy(move);
-        EXPECT_GT(std::fabs(AnimInfo_GetTurn(&c)), 0.3f) << "move " << move << " turns";
-        EXPECT_EQ(Flag(id, ANIMPROP_INTERRUPTIBLE), 0) << "move " << move << " plays " << id;
-    }
-    // The stance they start from can still be left at once.
-    EXPECT_EQ(Flag(908, ANIMPROP_INTERRUPTIBLE), 1);
-}
-
 // The shielding duel's codes choose moves that play shielding animations:
 // each bearing band its own animation, the positive bands mirrored, and
 // each family with the properties the duel reads off it.

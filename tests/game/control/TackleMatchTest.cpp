@@ -18,7 +18,6 @@
 #include "tests/support/DeadBall.h"
 #include "tests/support/MatchRun.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,7 +90,6 @@ TEST_P(TackleMatchTest, StandingTacklesStartFitTheBallAndAreRecorded)
 {
     if (MatchRun_BuiltData().empty()) GTEST_SKIP() << "the default data set is not built";
     const Tally t = Play(GetParam());
-    std::printf("seed %u: standing tackles %d, steady-holder frames %d\n", GetParam(), t.standing, t.holderFrames);
     EXPECT_GE(t.standing, 3);
     EXPECT_EQ(t.badAnim, 0);
     EXPECT_GT(t.holderFrames, 100);

@@ -296,16 +296,13 @@ bool IsMeetingRun(int id)
 }
 bool IsSmother(int id) { return id == kAnimCatalogueSmothers[0] || id == kAnimCatalogueSmothers[1]; }
 
-// A turn that leaves the man where he stood (a turning run carries him on).
-bool IsTurnOnTheSpot(const AnimRole &r) { return r.family == FAM_TURN && std::fabs(r.forward) < 20.0f; }
-
 // The families a property is meant for; they are served first.
 bool Prefers(int property, const AnimRole &r)
 {
     AnimFamily f = r.family;
     bool keeper = f == FAM_GK_SAVE || f == FAM_GK_MOVE || f == FAM_GK_DISTRIB;
     switch (property) {
-    case 3: return f == FAM_STAND || f == FAM_IDLE || f == FAM_RUN || f == FAM_STEP || (f == FAM_TURN && !IsTurnOnTheSpot(r));
+    case 3: return f == FAM_STAND || f == FAM_IDLE || f == FAM_RUN || f == FAM_STEP || f == FAM_TURN;
     case 5: case 6: return f == FAM_KICK || f == FAM_TACKLE || f == FAM_FALL || f == FAM_HEADER || f == FAM_GK_SAVE;
     case 7: case 14: case 39: return f == FAM_RUN || f == FAM_RECEIVE || f == FAM_STEP || f == FAM_TURN;
     case 9: return f == FAM_STAND || f == FAM_IDLE;
@@ -350,10 +347,6 @@ bool Refuses(int property, const AnimRole &r)
     // A shielding animation carries the duel's properties only where stated.
     if (r.family == FAM_SHIELD && IsShieldProperty(property) && !Pinned(property, r)) return true;
     switch (property) {
-    // A turn on the spot plays out: a run turn posted again every frame
-    // would otherwise, from its first frame, choose the settle, and from
-    // the settle the turn again, and the man would never come round.
-    case 3: return IsTurnOnTheSpot(r);
     case 62: return r.family != FAM_GK_SAVE && !IsSaveFollowUp(r.id);
     case 56: return r.family != FAM_GK_SAVE || r.holds; // the saves that push the ball away
     case 59: return r.family != FAM_GK_SAVE || (IsListSave(r.id) && r.ballY >= 80.0f); // low saves
