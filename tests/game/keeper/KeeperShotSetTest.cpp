@@ -109,7 +109,7 @@ struct ShotOutcome {
     int keeperAnim = -1;
     // His directed clearances off the shot: how many, the steepest, and
     // whether one's line ran between his own posts.
-    int clearances = 0, clearedAtOwnGoal = 0;
+    int clearances = 0, clearedAtOwnGoal = 0, clearanceLinesJudged = 0;
     float steepest = 0;
     // Frames he carried the ball, and those outside his penalty area.
     int carried = 0, carriedOutside = 0;
@@ -361,21 +361,27 @@ bool WatchShot(ShotRun &run, int frame, int sign)
     }
     // A clearance he is about to play (his touch is a directed clearance
     // with power, the ball within his reach): it leaves no steeper than the
-    // clamp, and its line from the ball does not run into his own goal (at
-    // x = sign x the goal line, as he defends the end the shooter attacks).
+    // clamp.
     const KickParams *k = Footballer_GetKickParams(keeper);
     const float reach = std::hypot(bp->x - kp->x, bp->z - kp->z);
-    if (Footballer_GetTouchKind(keeper) == TOUCHKIND_KEEPER_CLEARANCE &&
-        Footballer_GetActionKind(keeper) == KICKKIND_KEEPER_CLEARANCE && k->power > 0.0f && reach < 1.5f &&
-        MatchPhase_GetState() == MATCHSTATE_IN_PLAY) {
+    const bool clearing = Footballer_GetTouchKind(keeper) == TOUCHKIND_KEEPER_CLEARANCE &&
+                          Footballer_GetActionKind(keeper) == KICKKIND_KEEPER_CLEARANCE && k->power > 0.0f &&
+                          MatchPhase_GetState() == MATCHSTATE_IN_PLAY;
+    if (clearing && reach < 1.5f) {
         o.clearances++;
         o.steepest = std::max(o.steepest, k->elevation);
-        const float dx = std::cos(k->direction), dz = std::sin(k->direction);
-        const float line = (float)sign * kGoalLine;
-        if (dx * (float)sign > 1e-4f) {
-            const float t = (line - bp->x) / dx;
-            if (std::fabs(bp->z + t * dz) < kPostZ) o.clearedAtOwnGoal = 1;
-        }
+    }
+    // The ball as his clearance sent it (the frame of his touch), flown on
+    // by the game's own flight: it does not cross his own goal line between
+    // the posts and under the bar (x = sign x the goal line, as he defends
+    // the end the shooter attacks). The line is judged from where the ball
+    // was struck: before the touch the ball is still on its way in, off the
+    // point he plays it from.
+    if (clearing && touchedNow && Ball_GetVelocity(ball)->x * (float)sign > 0.0f) {
+        float y = 0, z = 0;
+        o.clearanceLinesJudged++;
+        if (Crossing(*ball, (float)sign * kGoalLine, &y, &z) && std::fabs(z) < kPostZ && y < kBarY)
+            o.clearedAtOwnGoal = 1;
     }
     return false;
 }
@@ -610,7 +616,7 @@ TEST_F(KeeperShotSetTest, APoorKeeperKeepsOutFewShots)
 TEST_F(KeeperShotSetTest, ClearancesStayOffHisGoalAndHeCarriesTheBallInHisArea)
 {
     const float clamp = g_tweak.contactAngleClamp * 0.017453292f;
-    int clearances = 0, carried = 0;
+    int clearances = 0, carried = 0, judged = 0;
     for (int attribute : {99, 1}) {
         const std::vector<ShotOutcome> &outcomes = SharedSet(attribute, SetStyle{});
         for (size_t i = 0; i < outcomes.size(); i++) {
@@ -618,6 +624,7 @@ TEST_F(KeeperShotSetTest, ClearancesStayOffHisGoalAndHeCarriesTheBallInHisArea)
             const ShotOutcome &o = outcomes[i];
             clearances += o.clearances > 0;
             carried += o.carried > 0;
+            judged += o.clearanceLinesJudged;
             EXPECT_LE(o.steepest, clamp + 1e-4f);
             EXPECT_EQ(o.clearedAtOwnGoal, 0);
             EXPECT_EQ(o.carriedOutside, 0) << "of " << o.carried << " frames carrying the ball";
@@ -626,6 +633,7 @@ TEST_F(KeeperShotSetTest, ClearancesStayOffHisGoalAndHeCarriesTheBallInHisArea)
     printf("shots with a clearance %d, with the ball carried %d\n", clearances, carried);
     EXPECT_GT(clearances, 0) << "no clearance was played: the check proves nothing";
     EXPECT_GT(carried, 0) << "the ball was never carried: the check proves nothing";
+    printf("clearances sent toward his own goal line and judged: %d\n", judged);
 }
 
 // Without a save, only his body stops the ball: every shot at him that
