@@ -13,6 +13,7 @@
 #include "game/ui/gadgets/Tooltip.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <strings.h>
 
 namespace {

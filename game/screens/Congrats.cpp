@@ -18,6 +18,7 @@
 #include "game/ui/gadgets/Tooltip.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <cstring>
 
 namespace {

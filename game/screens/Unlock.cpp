@@ -15,6 +15,7 @@
 #include "game/ui/gadgets/Tooltip.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 struct State {

@@ -21,6 +21,7 @@
 #include "game/ui/gadgets/Tooltip.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 constexpr const char *kStars = "UpgradeStarsBig";
