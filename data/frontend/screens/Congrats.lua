@@ -6,7 +6,8 @@ Congrats = {
   defaultpanel = "Tooltip",
   background = "woncup",
   Panels = {
-    CongTitle = { panel = "CongTitle", pos = { 40, 60 }, layer = 1 },
+    Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
+    CongTitle = { panel = "CongTitle", pos = { 40, 90 }, layer = 1 },
     Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }

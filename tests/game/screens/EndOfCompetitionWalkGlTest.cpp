@@ -10,6 +10,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
+#include "game/screens/SaveFlow.h"
 #include "game/screens/StartScrn.h"
 #include "game/screens/TeamSelect.h"
 #include "game/screens/Unlock.h"
@@ -30,7 +31,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -95,23 +96,23 @@ bool ChooseCup(Screen *s, const char *name)
     return false;
 }
 
-// The settings file the save wrote, whole; empty when there is none.
+// The settings file the save wrote under the documents folder, whole;
+// empty when there is none.
 std::string SettingsFile()
 {
     const char *docs = getenv("TW_DOCUMENTS_DIR");
     if (!docs) return "";
-    const std::string dir = std::string(docs) + "/Main Game Save";
-    DIR *d = opendir(dir.c_str());
-    std::string found;
-    while (d) {
-        dirent *e = readdir(d);
-        if (!e) break;
-        if (!std::strncmp(e->d_name, "Settings", 8)) found = dir + "/" + e->d_name;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(docs, ec)) {
+        if (!e.is_regular_file() || e.path().filename().string().rfind("Settings", 0) != 0) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    if (d) closedir(d);
-    std::ifstream in(found, std::ios::binary);
-    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : "";
+    return "";
 }
+
+int AnswerYes(int, const char *const[3], int) { return SAVEFLOW_ANSWER_YES; }
+const SaveGameHooks kAnswerYes = {nullptr, AnswerYes, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 struct WalkStep {
     const char *what;
@@ -186,9 +187,16 @@ TEST(EndOfCompetitionWalkGl, AWonCupUnlocksItsRewardSavesItAndThePresetScreenRea
          },
          KEY_RETURN},
         {"save question", [](Screen *) { return Popup_IsAnyPortOnPopup(); }, 0, 0,
-         [](Screen *) { EXPECT_EQ(FrontEnd_GetRewardValue(), 1) << "granted before the question"; }, KEY_RETURN},
+         [](Screen *) {
+             EXPECT_EQ(FrontEnd_GetRewardValue(), 1) << "granted before the question";
+             // The save layer asks its own questions (a new game folder) in a
+             // loop of its own, out of the walk's reach: answered yes.
+             SaveGame_SetHooks(&kAnswerYes);
+         },
+         KEY_RETURN},
         {"saved", on("TestScreen"), KEY_RETURN, 10,
          [](Screen *) {
+             SaveFlow_Install();
              const std::string file = SettingsFile();
              ASSERT_GE(file.size(), SAVEGAME_HEADER_BYTES + GAMESETTINGS_BYTES);
              const uint8_t *progress = FrontEnd_GetProgressBlock();
@@ -252,6 +260,7 @@ TEST(EndOfCompetitionWalkGl, AWonCupUnlocksItsRewardSavesItAndThePresetScreenRea
         if (step.next) press(step.next);
         return true;
     }, &error);
+    SaveFlow_Install();
     ASSERT_EQ(r.engineStarted, 1) << error;
-    EXPECT_EQ(at, steps.size()) << "the walk ended early";
+    EXPECT_EQ(at, steps.size()) << "the walk ended early at " << (at < steps.size() ? steps[at].what : "");
 }
