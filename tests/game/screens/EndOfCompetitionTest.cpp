@@ -19,6 +19,7 @@
 #include "game/ui/gadgets/TextBox.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/support/TestWorld.h"
+#include "tools/worlddb/EditTablesWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -469,6 +470,37 @@ TEST(UpgradePlayer, TheCodeByteNamesThePlayerAndHisIdFollowsTheTeam)
         EXPECT_EQ(Upgrade_RaisePlayer(team.data(), c.teamId, c.code, 3, &stars), c.player) << c.code;
     }
     EXPECT_EQ(Upgrade_RaisePlayer(nullptr, -2, 'A', 3, nullptr), -1);
+}
+
+// With category ranges loaded: the player with the code rises by the
+// prize's stars, never past 10.
+TEST_F(EndOfCompetitionTest, AnUpgradeNeverTakesAPlayerPastTenStars)
+{
+    EditPscSpec psc;
+    EditSpuSpec spu;
+    spu.rows[2][0] = 4; // row 2: level 4
+    spu.styles[3][19][0] = 2;
+    spu.styles[3][19][1] = 2;
+    for (int k = 0; k < 22; k++) psc.ranges[19][k][0] = 30, psc.ranges[19][k][1] = 90;
+    const std::vector<uint8_t> pscImage = EditTablesWriter_Psc(psc), spuImage = EditTablesWriter_Spu(spu);
+    ASSERT_EQ(EditTables_SetImages(EditTables_Get(), pscImage.data(), pscImage.size(), spuImage.data(), spuImage.size(),
+                                   comps.data(), comps.size()),
+              1);
+    std::vector<uint8_t> team(CUSTOMTEAM_BYTES, 0);
+    ASSERT_EQ(EditTables_GenerateSquad(team.data(), 3), 1);
+    uint8_t *first = team.data(), *second = team.data() + CUSTOMPLAYER_BYTES;
+    const int code = first[CUSTOMPLAYER_LEVEL];
+    ASSERT_EQ(second[CUSTOMPLAYER_LEVEL], code) << "two players share the code";
+    const int32_t own = EditTables_GetCustomPlayerStars(first), skill = EditTables_GetCustomSkill(second, 0);
+    int32_t stars = 0;
+    EXPECT_EQ(Upgrade_RaisePlayer(team.data(), -2, code, 1, &stars), -2) << "the first with the code";
+    EXPECT_EQ(EditTables_GetCustomSkill(first, 0), 30 + 6 * std::min(own + 1, 10));
+    EXPECT_EQ(EditTables_GetCustomSkill(second, 0), skill) << "the second untouched";
+    for (int32_t more : {9, 5}) {
+        EXPECT_EQ(Upgrade_RaisePlayer(team.data(), -2, code, more, &stars), -2);
+        EXPECT_EQ(EditTables_GetCustomSkill(first, 0), 90) << "the top of the range, no further";
+        EXPECT_LE(stars, UPGRADE_MAX_STARS) << more;
+    }
 }
 
 TEST_F(EndOfCompetitionTest, UpgradeRaisesThePendingPlayerOnceAndAsksToSave)
