@@ -19,11 +19,6 @@ constexpr int COMMISER_BAR_CONTINUE = 1;
 constexpr int COMMISER_CAREER_SECTION = 6;
 constexpr float COMMISER_ROW_GAP = 4.0f;
 constexpr float COMMISER_BOX_MARGIN = 8.0f;
-// The arrows' directions.
-enum CommiserArrow : int32_t {
-    COMMISER_ARROW_DOWN = 3,
-    COMMISER_ARROW_UP = 4,
-};
 
 void Commiser_SetOrigin(int32_t origin);
 int32_t Commiser_GetOrigin();
