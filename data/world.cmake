@@ -19,3 +19,13 @@ add_dependencies(default_data world_data)
 # The game data compiles the club-name table in.
 add_dependencies(game_data world_data)
 target_include_directories(game_data PRIVATE ${PROJECT_BINARY_DIR})
+# The competition table read back through the game's edit tables loader:
+# keys, prizes and unlocks as the end-of-competition and editor screens
+# expect them.
+add_custom_command(
+  OUTPUT ${TW_GENERATED_DIR}/comps.checked
+  COMMAND compscheck ${TW_DATA_DIR} ${TW_GENERATED_DIR}/comps.checked
+  DEPENDS compscheck ${TW_DATA_DIR}/worlddat/COMPS.DAT ${TW_DATA_DIR}/worlddat/SPUTBL.DAT ${TW_DATA_DIR}/worlddat/PSCTBL.DAT
+  COMMENT "Default data: the competition table checked through the game's loader")
+add_custom_target(comps_check DEPENDS ${TW_GENERATED_DIR}/comps.checked)
+add_dependencies(default_data comps_check)

@@ -55,7 +55,7 @@ void CustomSquad_BackupAll() {}
 void CustomSquad_CloseHeadArchive() {}
 
 const uint8_t *CustomSquad_GetPlayerRecord(int32_t) { return nullptr; }
-const uint8_t *CustomSquad_GetTeam(int32_t) { return nullptr; }
+uint8_t *CustomSquad_GetTeam(int32_t) { return nullptr; }
 void CustomSquad_PrepareTeamViews(int32_t, int) {}
 
 void CustomSquad_SlidersToMorphs(const uint8_t *values, FaceSetting *out)

@@ -40,7 +40,7 @@ void CustomSquad_CloseHeadArchive();
 // squads are not built (every custom id then has no record).
 const uint8_t *CustomSquad_GetPlayerRecord(int32_t playerId);
 // The working team record of a custom club id (-2..-11); null likewise.
-const uint8_t *CustomSquad_GetTeam(int32_t clubId);
+uint8_t *CustomSquad_GetTeam(int32_t clubId);
 // Rebuilds a custom team's club record and its 16 players' views in the
 // variant (0 or 1), so the world-database accessors answer for them; with
 // the custom squads not built there is nothing to rebuild.

@@ -3,6 +3,7 @@
 // built: the handlers the template dispatcher installs, each keeping the
 // panel as its script laid it out.
 #pragma once
+#include <cstdint>
 
 struct EditTables;
 struct PanelItem;
@@ -28,3 +29,24 @@ void NameEdit_OnUpdate(PanelItem *panel, int kind, float value);
 void CompName_OnEnter(PanelItem *panel);
 void CompName_OnUpdate(PanelItem *panel, int kind, float value);
 void CompName_OnLeave(PanelItem *panel);
+
+// Competition graphics and prize names. Prize ids are the competition
+// table's keys, with two of their own and one for none.
+constexpr int32_t COMPNAME_PRIZE_NONE = 0;
+constexpr int32_t COMPNAME_PRIZE_CUP = 10;    // "Turfwise Cup"
+constexpr int32_t COMPNAME_PRIZE_LEAGUE = 11; // "Turfwise League"
+constexpr int COMPNAME_HEADS = 6;
+constexpr int COMPNAME_GROUPS = 9;
+constexpr int COMPNAME_GROUP_ENTRIES = 5;
+// Fills the trophy sprite names: the international entries, then the
+// national groups' entries group by group (an entry may have none).
+void CompName_InitGraphicNames();
+// The trophy sprite of a prize: the entry's own, "TurfoLea" for the
+// league prize, "TurfoSup" for the cup prize, else "DIYCupBig".
+const char *CompName_GetGraphicName(int32_t prize);
+// Releases the texture of every trophy sprite.
+void CompName_ReleaseGraphics();
+// The prize's display name: "Turfwise League", "Turfwise Cup", the
+// competition table's name of an international or national entry, else
+// the current competition's name.
+const char *CompName_GetPrizeName(int32_t prize);

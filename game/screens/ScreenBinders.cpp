@@ -1,6 +1,8 @@
 #include "game/screens/ScreenBinders.h"
 
 #include "game/screens/CntConfig2.h"
+#include "game/screens/Commiser.h"
+#include "game/screens/Congrats.h"
 #include "game/screens/ContSelect.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
@@ -31,6 +33,8 @@
 #include "game/screens/TeamSelect.h"
 #include "game/screens/TestScreen.h"
 #include "game/screens/TopScorers.h"
+#include "game/screens/Unlock.h"
+#include "game/screens/Upgrade.h"
 #include "game/ui/frontend/ScreenDispatch.h"
 
 #include <cstring>
@@ -74,6 +78,10 @@ const BinderRow kBinders[] = {
     {"DIYCup", DIYCup_Bind},
     {"DIYTour", DIYTour_Bind},
     {"DIYTeamSel", DIYTeamSel_Bind},
+    {"Commiser", Commiser_Bind},
+    {"Congrats", Congrats_Bind},
+    {"Unlock", Unlock_Bind},
+    {"Upgrade", Upgrade_Bind},
 };
 } // namespace
 

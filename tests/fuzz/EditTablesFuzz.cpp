@@ -3,19 +3,64 @@
 // wrong size is refused, and whatever loads answers every question within
 // its bounds: categories 0..21, stars 1..10, skill stars 0..10, generated
 // squads inside their record, the preset screen's competition lists within
-// their entries.
+// their entries, and the rewards (selected, looked up by key, named, their
+// progress word read and written, the end screens' prize names, trophies
+// and pictures) within their kinds and the settings' progress block.
 #include "game/data/EditTables.h"
+#include "game/data/GameData.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/screens/TeamSelect.h"
+#include "game/screens/Unlock.h"
 #include "game/ui/frontend/FrontEnd.h"
+#include "tests/support/TestWorld.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+namespace {
+// The settings record the rewards live in.
+void StartSettings()
+{
+    static TestWorld *world = nullptr;
+    if (world) return;
+    world = new TestWorld;
+    world->Start(nullptr, nullptr);
+    CompName_InitGraphicNames();
+}
+
+void CheckReward()
+{
+    const int32_t kind = FrontEnd_GetRewardKind();
+    if (kind < REWARD_SHIRT || kind > REWARD_NONE) abort();
+    uint8_t code = 0;
+    int32_t stars = 0;
+    FrontEnd_GetPlayerRewardInfo(&code, &stars);
+    FrontEnd_SetRewardValue(FrontEnd_GetRewardValue() + 1);
+}
+
+void CheckKey(int32_t key)
+{
+    const char *name = FrontEnd_GetRewardNameByKey(key);
+    if (name && std::strlen(name) > 47) abort();
+    const int32_t kind = FrontEnd_GetRewardKindByKey(key);
+    if (kind < REWARD_SHIRT || kind > REWARD_NONE) abort();
+    (void)Unlock_GetBackground(kind);
+    const char *prize = CompName_GetPrizeName(key);
+    if (!prize || std::strlen(prize) > 23) abort();
+    if (!CompName_GetGraphicName(key)) abort();
+    FrontEnd_SelectRewardByKey(key);
+    CheckReward();
+    FrontEnd_SelectPlayerRewardByKey(key, key & 7);
+    CheckReward();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!data || size == 0) return 0;
+    StartSettings();
     EditTables *t = EditTables_Get();
     EditTables_Construct(t);
     const size_t all = EDITTABLES_PSC_BYTES + EDITTABLES_SPU_BYTES + EDITTABLES_COMPS_BYTES;
@@ -69,9 +114,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     if (e.teamCount < 0 || e.teamCount > TEAMSELECT_TEAMS) abort();
                     if (e.name[TEAMSELECT_NAME_CHARS] != 0) abort();
                     (void)TeamSelect_KindFromCode(e.kindCode);
-                    (void)FrontEnd_GetRewardNameByKey(e.id);
+                    CheckKey(e.id);
                 }
             }
+        // Selections by index, damaged counts and keys included.
+        FrontEnd_ResetRewards();
+        for (int i = -1; i <= 9; i++) {
+            FrontEnd_SelectTopReward(i);
+            CheckReward();
+            for (int j = -1; j <= 5; j++) {
+                FrontEnd_SelectGroupReward(i, j);
+                CheckReward();
+                FrontEnd_SelectPlayerReward(i, j, (i + j) & 7);
+                CheckReward();
+                (void)FrontEnd_GetRewardName(i, j, j & 1);
+            }
+        }
+        for (int32_t key : {0, 10, 11, -1, 0x7FFFFFFF}) CheckKey(key);
     }
     EditTables_Free(t);
     return 0;

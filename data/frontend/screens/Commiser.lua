@@ -1,13 +1,12 @@
--- The "Commiser" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The commiseration screen: the clubs out at the stage just played, five
+-- rows at a time with arrows; "CONTINUE" in the footer.
 Commiser = {
   title = "COMMISERATIONS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" } },
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    OutBox = { panel = "OutBox", pos = { 120, 110 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "UpArrow", down = "Tooltip" },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "OutBox" },
   },
 }

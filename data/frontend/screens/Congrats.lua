@@ -1,13 +1,13 @@
--- The "Congrats" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The champion's screen: the winning club, the competition and its trophy
+-- over the "woncup" picture; "CONTINUE" in the footer.
 Congrats = {
   title = "CONGRATULATIONS",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" } },
+  defaultpanel = "Tooltip",
+  background = "woncup",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    CongTitle = { panel = "CongTitle", pos = { 40, 90 }, layer = 1 },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }

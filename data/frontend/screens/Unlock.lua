@@ -1,13 +1,12 @@
--- The "Unlock" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- What winning unlocked: its picture is the background, its name in the
+-- panel; "CONTINUE" in the footer.
 Unlock = {
   title = "UNLOCKED",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" } },
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    UnlockPl = { panel = "UnlockPl", pos = { 120, 360 }, layer = 1 },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,12 @@
--- The "Upgrade" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The career upgrade: the raised player in the preview, his name and his
+-- new stars; "CONTINUE" in the footer.
 Upgrade = {
   title = "UPGRADE",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" } },
+  defaultpanel = "Tooltip",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    Upgd = { panel = "Upgd", pos = { 360, 120 }, layer = 1 },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -806,6 +806,19 @@ const char *FrontEnd_GetRewardNameByKey(int32_t key)
     return nullptr;
 }
 
+int32_t FrontEnd_GetRewardKindByKey(int32_t key)
+{
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    const uint8_t *entry = nullptr;
+    for (int i = 0; comps && !entry && i < kTops; i++)
+        if (FieldAt(TopEntry(comps, i), 0) == key) entry = TopEntry(comps, i);
+    for (int g = 0; comps && !entry && g < kGroups; g++)
+        for (int i = 0; !entry && i < FirstCount(comps, g); i++)
+            if (FieldAt(FirstEntry(comps, g, i), 0) == key) entry = FirstEntry(comps, g, i);
+    const int32_t kind = entry ? FieldAt(entry, kRewardKindAt) : REWARD_NONE;
+    return kind >= REWARD_SHIRT && kind < REWARD_NONE ? kind : REWARD_NONE;
+}
+
 const char *FrontEnd_GetRewardName(int index, int entry, int top)
 {
     uint8_t *comps = FrontEnd_GetCompsTable();

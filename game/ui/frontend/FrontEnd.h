@@ -199,6 +199,9 @@ void FrontEnd_SetRewardValue(int32_t value);
 // shared buffer replaced by the next call; null when absent.
 const char *FrontEnd_GetRewardNameByKey(int32_t key);
 const char *FrontEnd_GetRewardName(int index, int entry, int top);
+// The reward kind of the top or first-list entry with the key; REWARD_NONE
+// when absent or when its kind is outside the known kinds.
+int32_t FrontEnd_GetRewardKindByKey(int32_t key);
 // A second-list selection's player reward byte and word; else 255 and -1.
 void FrontEnd_GetPlayerRewardInfo(uint8_t *rewardByte, int32_t *rewardWord);
 void FrontEnd_SaveRewardRecord(const int32_t words[3]);

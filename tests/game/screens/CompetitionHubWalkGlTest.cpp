@@ -5,13 +5,15 @@
 // the table again and "CONTINUE" into the controller choice; then an 8-club
 // cup: its opening, the fixtures, the rules summary, the top scorers and
 // back, the results after the human's win, the semi-finals, and the
-// commiserations after the human's defeat. Each screen's frame is read
+// commiserations after the human's defeat, his club highlighted among the
+// clubs out. Each screen's frame is read
 // back and looked at.
 #include "Core/text/Language.h"
 #include "game/data/ClubNameTable.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
+#include "game/screens/Commiser.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
 #include "game/screens/Fixtures.h"
@@ -396,9 +398,24 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
             press(KEY_RETURN, kScreenFrames);
             step = DONE;
             return true;
-        case DONE:
+        case DONE: {
             EXPECT_STREQ(Current(), "Commiser");
+            look(s, "hub-commiser.bmp", false);
+            // His club among the clubs out, in the human colour.
+            int highlighted = 0, shown = 0;
+            for (int r = 0; r < COMMISER_ROWS; r++) {
+                TextBox *row = Text(s, "OutBox", r == 0 ? std::string("Table1") : Cell("Table1", 0, r));
+                if (!Shows(row)) continue;
+                shown++;
+                if (row->textColour != COMMISER_HUMAN_COLOUR) continue;
+                highlighted++;
+                EXPECT_STREQ(row->GetText(), WorldDb_GetClubName(Club(0)));
+            }
+            EXPECT_EQ(shown, 2) << "the two semi-finals' losers";
+            EXPECT_EQ(highlighted, 1);
+            EXPECT_EQ(Text(s, "OutBox", "CupName")->GetText(), std::string(kCupName));
             return false;
+        }
         }
         return true;
     }, &error);

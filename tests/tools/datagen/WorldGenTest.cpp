@@ -143,24 +143,59 @@ TEST(WorldGen, ClubTableMatchesTheTeamsAndEveryIdIsUnique)
 
 // Every club name and "<key> ABR" key has its English text in the string
 // tables the build packed, under no key that another text already holds.
-TEST(WorldGen, StringTablesHoldEveryClubKey)
+// The English front-end texts the build packed, by key.
+std::map<std::string, std::vector<std::string>> PackedTexts()
 {
+    std::map<std::string, std::vector<std::string>> texts;
     std::vector<uint8_t> big = ReadBuilt("bin/data/frontend/strings/lang.big");
-    ASSERT_FALSE(big.empty());
+    if (big.empty()) return texts;
     const int32_t index = BigFile_MemFind(big.data(), (uint32_t)big.size(), "engFRONTEND.loc");
-    ASSERT_GE(index, 0);
+    EXPECT_GE(index, 0);
+    if (index < 0) return texts;
     const uint8_t *data = (const uint8_t *)BigFile_MemGetData(big.data(), (uint32_t)big.size(), index);
     const uint32_t size = BigFile_MemGetSize(big.data(), (uint32_t)big.size(), index);
     std::vector<char> block(FeString_GetTextSize(1));
     uint32_t count = 0;
-    ASSERT_EQ(FeString_Decode(block.data(), (uint32_t)block.size(), data, size, (uint32_t)FeString_GetCapacity(1), &count),
+    EXPECT_EQ(FeString_Decode(block.data(), (uint32_t)block.size(), data, size, (uint32_t)FeString_GetCapacity(1), &count),
               FESTRING_OK);
     // Keys first, then texts, each zero-terminated.
     std::vector<std::string> strings;
     const char *p = block.data() + 4;
     for (uint32_t i = 0; i < 2 * count; i++, p += std::strlen(p) + 1) strings.push_back(p);
-    std::map<std::string, std::vector<std::string>> texts;
     for (uint32_t i = 0; i < count; i++) texts[strings[i]].push_back(strings[count + i]);
+    return texts;
+}
+
+// Every competition that grants an unlock: its key, name, unlock kind and number.
+struct Grant {
+    int32_t key;
+    std::string name;
+    int32_t kind, number;
+};
+std::vector<Grant> Grants(const uint8_t *comps)
+{
+    std::vector<Grant> out;
+    auto name = [](const uint8_t *p) { return std::string(reinterpret_cast<const char *>(p), strnlen((const char *)p, 16)); };
+    for (int h = 0; h < 6; h++) {
+        const uint8_t *e = comps + h * 196;
+        out.push_back({(int32_t)LittleEndian_U32(e + 16), name(e + 20), (int32_t)LittleEndian_U32(e + 40),
+                       (int32_t)LittleEndian_U32(e + 44)});
+    }
+    for (int k = 0; k < 9; k++) {
+        const uint8_t *c = comps + 1176 + k * 1844;
+        for (int i = 0; i < (int)LittleEndian_U32(c + 16); i++) {
+            const uint8_t *e = c + 944 + i * 180;
+            out.push_back({(int32_t)LittleEndian_U32(e), name(e + 4), (int32_t)LittleEndian_U32(e + 24),
+                           (int32_t)LittleEndian_U32(e + 28)});
+        }
+    }
+    return out;
+}
+
+TEST(WorldGen, StringTablesHoldEveryClubKey)
+{
+    std::map<std::string, std::vector<std::string>> texts = PackedTexts();
+    ASSERT_FALSE(texts.empty());
     for (const WorldGenTeam &t : World().teams) {
         ASSERT_EQ(texts[t.key].size(), 1u) << t.key;
         EXPECT_EQ(texts[t.key][0], t.name);
@@ -169,6 +204,50 @@ TEST(WorldGen, StringTablesHoldEveryClubKey)
     }
     for (const char *k : WorldGen_CountryKeys) EXPECT_EQ(texts[k].size(), 1u) << k;
     for (const char *k : WorldGen_RegionKeys) EXPECT_EQ(texts[k].size(), 1u) << k;
+}
+
+// The international and club competitions: keys 1 to 51, each once, the
+// two prizes of their own under their keys; a key of an editor's lock list
+// unlocks that list's kind within the items the editor locks, any other a
+// pitch or a ball; every unlock and competition name has its text.
+TEST(WorldGen, CompetitionKeysUnlocksAndTheirTexts)
+{
+    const std::vector<Grant> grants = Grants(World().comps.data());
+    std::set<int32_t> keys;
+    for (const Grant &g : grants) {
+        EXPECT_GE(g.key, 1) << g.name;
+        EXPECT_LE(g.key, WORLDGEN_KEY_LAST) << g.name;
+        EXPECT_TRUE(keys.insert(g.key).second) << "key " << g.key << " twice";
+        if (g.name == "Turfwise Cup") EXPECT_EQ(g.key, WORLDGEN_KEY_TURFWISE_CUP);
+        if (g.name == "Turfwise League") EXPECT_EQ(g.key, WORLDGEN_KEY_TURFWISE_LEAGUE);
+        const WorldGenLockList *list = nullptr;
+        for (const WorldGenLockList &l : WorldGen_LockLists)
+            for (int i = 0; i < l.count; i++)
+                if (l.keys[i] == g.key) list = &l;
+        if (list) {
+            EXPECT_EQ(g.kind, list->kind) << g.key;
+            EXPECT_GE(g.number, list->first) << g.key;
+            EXPECT_LE(g.number, list->last) << g.key;
+        } else {
+            EXPECT_TRUE(g.kind == WORLDGEN_UNLOCK_PITCH || g.kind == WORLDGEN_UNLOCK_BALL) << g.key;
+        }
+    }
+    EXPECT_EQ(keys.count(WORLDGEN_KEY_TURFWISE_CUP), 1u);
+    EXPECT_EQ(keys.count(WORLDGEN_KEY_TURFWISE_LEAGUE), 1u);
+    EXPECT_EQ((int)keys.size(), WORLDGEN_KEY_LAST);
+    // The shorts never unlock the style the kit editor always offers.
+    for (const Grant &g : grants) EXPECT_FALSE(g.kind == WORLDGEN_UNLOCK_SHORTS && g.number == 11) << g.key;
+
+    std::map<std::string, std::vector<std::string>> texts = PackedTexts();
+    ASSERT_FALSE(texts.empty());
+    const char *const prefixes[6] = {"SHIRT", "SHORTS", "BOOTS", "PITCH", "BALL", "HAIRSTYLE"};
+    for (const Grant &g : grants) {
+        ASSERT_GE(g.kind, 0);
+        ASSERT_LT(g.kind, 6);
+        const std::string key = std::string(prefixes[g.kind]) + "_" + std::to_string(g.number);
+        EXPECT_EQ(texts[key].size(), 1u) << key;
+        EXPECT_EQ(texts[g.name].size(), 1u) << g.name;
+    }
 }
 
 TEST_F(WorldGenTest, EveryNamedTeamHasSixteenGoodPlayers)

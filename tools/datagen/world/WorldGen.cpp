@@ -543,12 +543,10 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
         for (int h = 0; h < 6; h++) {
             EditCompSpec &c = comps.head[h];
             CopyName(c.regionKey, heads[h].region);
-            c.id = 100 + h;
+            c.id = WORLDGEN_HEAD_KEY_FIRST + h;
             CopyName(c.name, heads[h].name);
             setClubs(c, lists[h]);
             cup(c, heads[h].groups, 1);
-            c.a = h % 6; // unlock kind
-            c.b = 1 + h;
         }
     }
     // Country records: the continent's club competitions, then the eight
@@ -572,23 +570,26 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
                 for (int i = 4; i < 8; i++) second.push_back(top[i]);
                 for (int i = 0; i < 2; i++) best.push_back(top[i]);
             }
-            const char *names5[4] = {"Champions Cup", "Federation Cup", "Turfwise League", "Turfwise Shield"};
-            country.clubCount = 4;
-            for (int i = 0; i < 4; i++) {
+            // The two prizes of their own keep the keys the end-of-competition
+            // screens know them by.
+            const char *names5[5] = {"Champions Cup", "Federation Cup", "Plate Trophy", "Turfwise League", "Turfwise Cup"};
+            const int32_t keys5[5] = {7, 8, 9, WORLDGEN_KEY_TURFWISE_LEAGUE, WORLDGEN_KEY_TURFWISE_CUP};
+            country.clubCount = 5;
+            for (int i = 0; i < 5; i++) {
                 EditCompSpec &c = country.club[i];
-                c.id = 200 + i;
+                c.id = keys5[i];
                 CopyName(c.name, names5[i]);
-                c.a = i % 7;
-                c.b = 1 + i;
             }
             setClubs(country.club[0], champions);
             cup(country.club[0], 8, 1);
             setClubs(country.club[1], second);
             cup(country.club[1], 1, 2);
             setClubs(country.club[2], best);
-            league(country.club[2], 1);
-            setClubs(country.club[3], {best[0], best[2]});
-            cup(country.club[3], 1, 1);
+            cup(country.club[2], 1, 2);
+            setClubs(country.club[3], best);
+            league(country.club[3], 1);
+            setClubs(country.club[4], {best[0], best[2]});
+            cup(country.club[4], 1, 1);
             // Career: the custom team joins the best sixteen's cup.
             country.careerCount = 1;
             EditCompSpec &c = country.career[0];
@@ -611,10 +612,8 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
         country.clubCount = 5;
         for (int i = 0; i < 5; i++) {
             EditCompSpec &c = country.club[i];
-            c.id = 210 + 10 * k + i;
+            c.id = WORLDGEN_COUNTRY_KEY_FIRST + 5 * (k - 1) + i;
             CopyName(c.name, names5[i]);
-            c.a = (k + i) % 7;
-            c.b = 1 + i;
         }
         setClubs(country.club[0], first);
         league(country.club[0], 2);
@@ -653,6 +652,18 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
         cup(country.career[2], 1, 1);
         country.career[2].a = -1;
     }
+    // What winning grants: the editors lock their special items behind
+    // given competition keys, so those competitions unlock the locked kind;
+    // every other one a pitch or a ball, by turns.
+    {
+        int32_t others = 0;
+        auto grant = [&](EditCompSpec &c) {
+            WorldGen_UnlockForKey(c.id, &c.a, &c.b, &others);
+        };
+        for (EditCompSpec &c : comps.head) grant(c);
+        for (EditCountrySpec &country : comps.countries)
+            for (int i = 0; i < country.clubCount; i++) grant(country.club[i]);
+    }
     out->comps = EditTablesWriter_Comps(comps);
 
     // The club-name table and the strings.
@@ -665,4 +676,52 @@ void WorldGen_Build(uint32_t seed, WorldGenOutput *out)
     }
     for (int g = 0; g < 8; g++) out->strings += std::string(WorldGen_CountryKeys[g]) + "\t" + kCountryTexts[g] + "\n";
     for (int k = 0; k < 8; k++) out->strings += std::string(WorldGen_RegionKeys[k]) + "\t" + kRegionTexts[k] + "\n";
+}
+
+namespace {
+// The editors' lock lists: the competition keys, in list order.
+const int32_t kHairLocks[WORLDGEN_HAIR_LOCKS] = {5, 12, 19, 23, 28, 32, 37, 40, 45, 50};
+const int32_t kBootsLocks[WORLDGEN_BOOTS_LOCKS] = {7, 14, 20, 26, 29, 38, 42};
+const int32_t kShirtLocks[WORLDGEN_SHIRT_LOCKS] = {4, 16, 21, 25, 30, 34, 39, 43, 47};
+const int32_t kShortsLocks[WORLDGEN_SHORTS_LOCKS] = {6, 18, 22, 27, 31, 36, 41, 44, 49};
+// The shorts' item numbers skip the one the kit editor always offers.
+const int32_t kShortsNumbers[WORLDGEN_SHORTS_LOCKS] = {6, 7, 8, 9, 10, 12, 13, 14, 15};
+
+int IndexOf(const int32_t *list, int n, int32_t key)
+{
+    for (int i = 0; i < n; i++)
+        if (list[i] == key) return i;
+    return -1;
+}
+} // namespace
+
+const WorldGenLockList WorldGen_LockLists[WORLDGEN_LOCK_LISTS] = {
+    {WORLDGEN_UNLOCK_HAIRSTYLE, kHairLocks, WORLDGEN_HAIR_LOCKS, WORLDGEN_HAIR_FIRST, WORLDGEN_HAIR_LAST},
+    {WORLDGEN_UNLOCK_BOOTS, kBootsLocks, WORLDGEN_BOOTS_LOCKS, WORLDGEN_BOOTS_FIRST, WORLDGEN_BOOTS_LAST},
+    {WORLDGEN_UNLOCK_SHIRT, kShirtLocks, WORLDGEN_SHIRT_LOCKS, WORLDGEN_SHIRT_FIRST, WORLDGEN_SHIRT_LAST},
+    {WORLDGEN_UNLOCK_SHORTS, kShortsLocks, WORLDGEN_SHORTS_LOCKS, WORLDGEN_SHORTS_FIRST, WORLDGEN_SHORTS_LAST},
+};
+
+void WorldGen_UnlockForKey(int32_t key, int32_t *kind, int32_t *number, int32_t *others)
+{
+    int at = IndexOf(kHairLocks, WORLDGEN_HAIR_LOCKS, key);
+    if (at >= 0) {
+        *kind = WORLDGEN_UNLOCK_HAIRSTYLE, *number = WORLDGEN_HAIR_FIRST + at;
+        return;
+    }
+    if ((at = IndexOf(kBootsLocks, WORLDGEN_BOOTS_LOCKS, key)) >= 0) {
+        *kind = WORLDGEN_UNLOCK_BOOTS, *number = WORLDGEN_BOOTS_FIRST + at;
+        return;
+    }
+    if ((at = IndexOf(kShirtLocks, WORLDGEN_SHIRT_LOCKS, key)) >= 0) {
+        *kind = WORLDGEN_UNLOCK_SHIRT, *number = WORLDGEN_SHIRT_FIRST + at;
+        return;
+    }
+    if ((at = IndexOf(kShortsLocks, WORLDGEN_SHORTS_LOCKS, key)) >= 0) {
+        *kind = WORLDGEN_UNLOCK_SHORTS, *number = kShortsNumbers[at];
+        return;
+    }
+    const int32_t n = (*others)++;
+    *kind = n % 2 == 0 ? WORLDGEN_UNLOCK_PITCH : WORLDGEN_UNLOCK_BALL;
+    *number = 1 + n / 2;
 }

@@ -48,6 +48,45 @@ extern const char *const WorldGen_CountryKeys[8];
 
 void WorldGen_Build(uint32_t seed, WorldGenOutput *out);
 
+// Competition keys: the international competitions 1..6, the continental
+// club competitions 7..11 (two of them the prizes of their own), then five
+// per country.
+constexpr int32_t WORLDGEN_HEAD_KEY_FIRST = 1;
+constexpr int32_t WORLDGEN_KEY_TURFWISE_CUP = 10;
+constexpr int32_t WORLDGEN_KEY_TURFWISE_LEAGUE = 11;
+constexpr int32_t WORLDGEN_COUNTRY_KEY_FIRST = 12;
+constexpr int32_t WORLDGEN_KEY_LAST = 51;
+
+// Unlock kinds of the competition table.
+enum WorldGenUnlockKind : int32_t {
+    WORLDGEN_UNLOCK_SHIRT = 0,
+    WORLDGEN_UNLOCK_SHORTS = 1,
+    WORLDGEN_UNLOCK_BOOTS = 2,
+    WORLDGEN_UNLOCK_PITCH = 3,
+    WORLDGEN_UNLOCK_BALL = 4,
+    WORLDGEN_UNLOCK_HAIRSTYLE = 5,
+};
+// The editors' lock lists and the item numbers each locks: hair styles of
+// the last head group, boots 4 to 10 ("BOOTS_4" on), the shirt specials
+// after the 16 plain styles, the shorts specials after the 4 plain ones.
+constexpr int WORLDGEN_LOCK_LISTS = 4;
+constexpr int WORLDGEN_HAIR_LOCKS = 10, WORLDGEN_BOOTS_LOCKS = 7, WORLDGEN_SHIRT_LOCKS = 9, WORLDGEN_SHORTS_LOCKS = 9;
+constexpr int32_t WORLDGEN_HAIR_FIRST = 37, WORLDGEN_HAIR_LAST = 46;
+constexpr int32_t WORLDGEN_BOOTS_FIRST = 4, WORLDGEN_BOOTS_LAST = 10;
+constexpr int32_t WORLDGEN_SHIRT_FIRST = 16, WORLDGEN_SHIRT_LAST = 24;
+constexpr int32_t WORLDGEN_SHORTS_FIRST = 6, WORLDGEN_SHORTS_LAST = 15;
+struct WorldGenLockList {
+    int32_t kind;
+    const int32_t *keys;
+    int count;
+    int32_t first, last; // the item numbers the list may grant
+};
+extern const WorldGenLockList WorldGen_LockLists[WORLDGEN_LOCK_LISTS];
+// The unlock of the competition with the key: the lock list's kind and
+// item number when a list holds the key, else a pitch or a ball by turns
+// (`others` counts those handed out).
+void WorldGen_UnlockForKey(int32_t key, int32_t *kind, int32_t *number, int32_t *others);
+
 // The set-piece layout table (172 rows x 11 slots of {x, z, flags}), as
 // stored: the ball at the end x < 0 and on the side z >= 0.
 std::vector<uint8_t> WorldGen_Positions();
