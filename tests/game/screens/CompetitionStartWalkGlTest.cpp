@@ -19,6 +19,7 @@
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlFrontEndRun.h"
+#include "tests/support/KeyWalk.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -31,38 +32,11 @@
 
 namespace {
 
-const char *Current()
-{
-    Screen *s = ScreenStack_GetCurrentScreen();
-    return s ? s->name : "";
-}
-
-const char *PortPanel(Screen *s)
-{
-    Panel *p = s ? s->GetPortPanelRecord(0) : nullptr;
-    return p ? p->name : "";
-}
-
-// The gadget of that name has port 0's focus.
-bool FocusIs(Screen *s, const char *gadget)
-{
-    Panel *p = s ? s->GetPortPanelRecord(0) : nullptr;
-    Gadget *g = p ? p->GetFocused() : nullptr;
-    return g && g == p->FindGadget(gadget);
-}
-
-void Save(const char *name)
-{
-    if (::testing::Test::HasFailure() || getenv("TW_SAVE_FE_GRABS"))
-        GlFixture_SaveBitmap(TestPaths_BuildFile(std::string("test-output/") + name));
-}
-
-double Lit(const std::vector<uint32_t> &px)
-{
-    size_t lit = 0;
-    for (uint32_t p : px) lit += (p & 0xFFFFFFu) != 0;
-    return px.empty() ? 0.0 : (double)lit / (double)px.size();
-}
+const char *Current() { return KeyWalk_CurrentScreen(); }
+const char *PortPanel(Screen *s) { return KeyWalk_PortPanel(s); }
+bool FocusIs(Screen *s, const char *gadget) { return KeyWalk_FocusIs(s, gadget); }
+void Save(const char *name) { KeyWalk_SaveGrab(name); }
+double Lit(const std::vector<uint32_t> &px) { return KeyWalk_Lit(px); }
 
 int Humans()
 {
@@ -71,19 +45,6 @@ int Humans()
     return humans;
 }
 
-// One step of the walk: until `done` holds, `key` is pressed (at most
-// `tries` times); then `check` runs and the walk goes on with `next`
-// pressed (0: none).
-struct WalkStep {
-    const char *what;
-    std::function<bool(Screen *)> done;
-    int key;
-    int tries;
-    std::function<void(Screen *)> check;
-    int next;
-    // When given, chooses the key to press instead of `key`.
-    std::function<int(Screen *)> keyFor = nullptr;
-};
 
 } // namespace
 
@@ -91,7 +52,7 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
 {
     auto bar = [](Screen *s) { return !std::strcmp(PortPanel(s), "Tooltip") && FocusIs(s, "T1"); };
     int32_t teams = 0;
-    const std::vector<WalkStep> steps = {
+    const std::vector<KeyWalkStep> steps = {
         {"menu", [](Screen *) { return !std::strcmp(Current(), "TestScreen"); }, 0, 0, nullptr, 0},
         {"preset button", [](Screen *s) { return FocusIs(s, "Preset_Competition"); }, KEY_DOWN, 10, nullptr,
          KEY_RETURN},
@@ -189,50 +150,7 @@ TEST(CompetitionStartWalkGl, PresetTeamSelectionAndDiyLeagueRulesByKeyboard)
          },
          0},
     };
-    size_t at = 0;
-    int wait = 0, settled = 0, tries = 0;
-    bool started = false;
-    auto press = [&](int key) {
-        GlFrontEndRun_HoldKeys({key});
-        wait = 1;
-        settled = 0;
-    };
-    std::string error;
-    GlFrontEndRun_UseKeyboard();
-    GlFrontEndRunResult r = GlFrontEndRun_Play(4000, [&](int, int after) {
-        if (!after) {
-            if (wait == 1) wait = 2;
-            else if (wait == 2) GlFrontEndRun_HoldKeys({}), wait = 0;
-            return true;
-        }
-        Screen *s = ScreenStack_GetCurrentScreen();
-        if (!s || wait || ScreenStack_IsCurrentScreenBusy() || ++settled < 3) return true;
-        if (!started) {
-            if (std::strcmp(Current(), "StartScrn") != 0 || StartScrn_GetFrameCount() <= STARTSCRN_TEXT_FRAMES) return true;
-            started = true;
-            press(KEY_RETURN);
-            return true;
-        }
-        if (at >= steps.size()) return false;
-        const WalkStep &step = steps[at];
-        if (!step.done(s)) {
-            // A step without a key waits a while for its screen.
-            if (!step.key && ++tries < 100) return true;
-            if (!step.key || tries >= step.tries) {
-                ADD_FAILURE() << "stuck at " << step.what << " on " << Current() << " (" << PortPanel(s) << ")";
-                return false;
-            }
-            tries++;
-            press(step.keyFor ? step.keyFor(s) : step.key);
-            return true;
-        }
-        SCOPED_TRACE(step.what);
-        if (step.check) step.check(s);
-        at++;
-        tries = 0;
-        if (step.next) press(step.next);
-        return true;
-    }, &error);
-    ASSERT_EQ(r.engineStarted, 1) << error;
-    EXPECT_EQ(at, steps.size()) << "the walk ended early";
+    const KeyWalkResult r = KeyWalk_Run(steps, 4000);
+    ASSERT_EQ(r.run.engineStarted, 1) << r.error;
+    EXPECT_EQ(r.reached, steps.size()) << "the walk ended early";
 }

@@ -24,6 +24,7 @@
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/GlFrontEndRun.h"
+#include "tests/support/KeyWalk.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -40,31 +41,10 @@
 
 namespace {
 
-const char *Current()
-{
-    Screen *s = ScreenStack_GetCurrentScreen();
-    return s ? s->name : "";
-}
-
-bool FocusIs(Screen *s, const char *gadget)
-{
-    Panel *p = s ? s->GetPortPanelRecord(0) : nullptr;
-    Gadget *g = p ? p->GetFocused() : nullptr;
-    return g && g == p->FindGadget(gadget);
-}
-
-void Save(const char *name)
-{
-    if (::testing::Test::HasFailure() || getenv("TW_SAVE_FE_GRABS"))
-        GlFixture_SaveBitmap(TestPaths_BuildFile(std::string("test-output/") + name));
-}
-
-double Lit(const std::vector<uint32_t> &px)
-{
-    size_t lit = 0;
-    for (uint32_t p : px) lit += (p & 0xFFFFFFu) != 0;
-    return px.empty() ? 0.0 : (double)lit / (double)px.size();
-}
+const char *Current() { return KeyWalk_CurrentScreen(); }
+bool FocusIs(Screen *s, const char *gadget) { return KeyWalk_FocusIs(s, gadget); }
+void Save(const char *name) { KeyWalk_SaveGrab(name); }
+double Lit(const std::vector<uint32_t> &px) { return KeyWalk_Lit(px); }
 
 TextBox *Text(Screen *s, const char *panel, const char *name)
 {
@@ -114,14 +94,6 @@ std::string SettingsFile()
 int AnswerYes(int, const char *const[3], int) { return SAVEFLOW_ANSWER_YES; }
 const SaveGameHooks kAnswerYes = {nullptr, AnswerYes, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-struct WalkStep {
-    const char *what;
-    std::function<bool(Screen *)> done;
-    int key;
-    int tries;
-    std::function<void(Screen *)> check;
-    int next;
-};
 
 } // namespace
 
@@ -138,7 +110,7 @@ TEST(EndOfCompetitionWalkGl, AWonCupUnlocksItsRewardSavesItAndThePresetScreenRea
         Save(grab);
     };
     auto on = [](const char *name) { return [name](Screen *) { return !std::strcmp(Current(), name); }; };
-    const std::vector<WalkStep> steps = {
+    const std::vector<KeyWalkStep> steps = {
         {"menu", on("TestScreen"), 0, 0, nullptr, 0},
         {"preset button", [](Screen *s) { return FocusIs(s, "Preset_Competition"); }, KEY_DOWN, 10, nullptr, KEY_RETURN},
         {"team selection", on("TeamSelect"), 0, 0,
@@ -216,51 +188,9 @@ TEST(EndOfCompetitionWalkGl, AWonCupUnlocksItsRewardSavesItAndThePresetScreenRea
          },
          0},
     };
-    size_t at = 0;
-    int wait = 0, settled = 0, tries = 0;
-    bool started = false;
-    auto press = [&](int key) {
-        GlFrontEndRun_HoldKeys({key});
-        wait = 1;
-        settled = 0;
-    };
-    std::string error;
-    GlFrontEndRun_UseKeyboard();
-    GlFrontEndRunResult r = GlFrontEndRun_Play(4000, [&](int, int after) {
-        if (!after) {
-            if (wait == 1) wait = 2;
-            else if (wait == 2) GlFrontEndRun_HoldKeys({}), wait = 0;
-            return true;
-        }
-        Screen *s = ScreenStack_GetCurrentScreen();
-        if (!s || wait || ScreenStack_IsCurrentScreenBusy() || ++settled < 3) return true;
-        if (!started) {
-            if (std::strcmp(Current(), "StartScrn") != 0 || StartScrn_GetFrameCount() <= STARTSCRN_TEXT_FRAMES) return true;
-            started = true;
-            previous = GlFixture_ReadBackBuffer();
-            press(KEY_RETURN);
-            return true;
-        }
-        if (at >= steps.size()) return false;
-        const WalkStep &step = steps[at];
-        if (!step.done(s)) {
-            if (!step.key && ++tries < 100) return true;
-            if (!step.key || tries >= step.tries) {
-                ADD_FAILURE() << "stuck at " << step.what << " on " << Current();
-                return false;
-            }
-            tries++;
-            press(step.key);
-            return true;
-        }
-        SCOPED_TRACE(step.what);
-        if (step.check) step.check(s);
-        at++;
-        tries = 0;
-        if (step.next) press(step.next);
-        return true;
-    }, &error);
+    const KeyWalkResult r = KeyWalk_Run(steps, 4000, [&] { previous = GlFixture_ReadBackBuffer(); });
     SaveFlow_Install();
-    ASSERT_EQ(r.engineStarted, 1) << error;
-    EXPECT_EQ(at, steps.size()) << "the walk ended early at " << (at < steps.size() ? steps[at].what : "");
+    ASSERT_EQ(r.run.engineStarted, 1) << r.error;
+    EXPECT_EQ(r.reached, steps.size()) << "the walk ended early at "
+                                       << (r.reached < steps.size() ? steps[r.reached].what : "");
 }
