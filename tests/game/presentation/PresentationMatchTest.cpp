@@ -513,12 +513,7 @@ TEST(PresentationMatchGlTest, AnOffsidePlaysTheOffsideCutsceneWithTheReferee)
             case 1: {
                 // Man 6 plays the ball forward, nobody holding it.
                 pose();
-                Possession_Reset();
-                BallScript_PlaceStill(s0 * 5.0f, r, 5);
-                const Vector4 v = {s0 * 1.0f, 0, 0, 0};
-                Ball_SetVelocity(MatchEntities_GetBall(), &v);
-                BallScript_TouchBy(0, 6);
-                TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
+                BallScript_PassFrom(0, 6, s0 * 5.0f, r, 5, s0 * 1.0f);
                 phase = 2;
                 return;
             }

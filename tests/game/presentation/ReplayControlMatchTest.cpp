@@ -29,6 +29,7 @@
 #include "game/world/camera/View.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/scripted/InputScripted.h"
+#include "tests/game/presentation/ReplayLook.h"
 #include "tests/support/BallScript.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
@@ -44,34 +45,8 @@
 
 namespace {
 
-// Positions are packed to 1 / 436.9 m.
-constexpr float kPackedMetre = 0.0023f;
-
 // DirectInput codes of the replay keys.
 constexpr int32_t kKey1 = 0x02, kKey2 = 0x03, kKey3 = 0x04;
-
-Man *ManAt(int team, int slot)
-{
-    Footballer *f = MatchEntities_GetMan(team, slot);
-    return f ? Footballer_GetMan(f) : nullptr;
-}
-
-struct Seen {
-    float x[REPLAY_MEN], z[REPLAY_MEN];
-    int active[REPLAY_MEN];
-};
-
-Seen Look()
-{
-    Seen s = {};
-    for (int i = 0; i < REPLAY_MEN; i++) {
-        Man *man = ManAt(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
-        s.x[i] = man ? man->position.x : 0.0f;
-        s.z[i] = man ? man->position.z : 0.0f;
-        s.active[i] = MatchEntities_IsManActive(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
-    }
-    return s;
-}
 
 // The custom boot goes into the match without the front end: its sprite
 // table ("Rep_R", "White") is loaded as the front end loads it first.
@@ -390,12 +365,7 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
             case 1: {
                 // Man 6 plays the ball forward, nobody holding it.
                 pose();
-                Possession_Reset();
-                BallScript_PlaceStill(s0 * 5.0f, r, 5);
-                const Vector4 v = {s0 * 1.0f, 0, 0, 0};
-                Ball_SetVelocity(MatchEntities_GetBall(), &v);
-                BallScript_TouchBy(0, 6);
-                TeamStats_RecordKick(MatchEntities_GetMan(0, 6), 1);
+                BallScript_PassFrom(0, 6, s0 * 5.0f, r, 5, s0 * 1.0f);
                 phase = 2;
                 return;
             }
@@ -490,7 +460,7 @@ TEST(ReplayMatchTest, AnOffsideCheckFreezesAtThePassWithTheLineDrawn)
 // to the front end and keeps the frames.
 TEST(ReplayMatchTest, AReplayWrittenOutAndLoadedBackPlaysInTheViewer)
 {
-    std::map<int, Seen> recorded;
+    std::map<int, ReplaySeen> recorded;
     std::vector<std::vector<uint8_t>> frames;
     int phase = 0, prevCount = 0, loadResult = -1, countAfterLoad = -1, sameFrames = 0, checks = 0, misses = 0;
     int replayFrames = 0, stateAfterStop = -1, countAfterStop = -1, modeAfterStop = -1, kindBefore = -1;
@@ -504,7 +474,7 @@ TEST(ReplayMatchTest, AReplayWrittenOutAndLoadedBackPlaysInTheViewer)
         }
         const int count = ReplayStore_GetFrameCount();
         if (phase == 0) {
-            if (Replay_GetMode() == REPLAY_NONE && count == prevCount + 1) recorded[count - 1] = Look();
+            if (Replay_GetMode() == REPLAY_NONE && count == prevCount + 1) recorded[count - 1] = ReplayLook_Take();
             if (!MatchRun_IsOpenPlay() || count < 400) return;
             // Written out as a save file holds it...
             const std::string path = GlMatchRun_DocumentsFolder() + "/replay.bin";
@@ -541,12 +511,12 @@ TEST(ReplayMatchTest, AReplayWrittenOutAndLoadedBackPlaysInTheViewer)
             const int i = (int)c->position;
             auto it = recorded.find(i);
             if (replayFrames > 1 && c->position == (float)i && it != recorded.end()) {
-                const Seen now = Look();
+                const ReplaySeen now = ReplayLook_Take();
                 for (int m = 0; m < REPLAY_MEN; m++) {
                     if (!it->second.active[m]) continue;
                     checks++;
-                    if (std::fabs(now.x[m] - it->second.x[m]) > kPackedMetre ||
-                        std::fabs(now.z[m] - it->second.z[m]) > kPackedMetre)
+                    if (std::fabs(now.x[m] - it->second.x[m]) > kReplayPackedMetre ||
+                        std::fabs(now.z[m] - it->second.z[m]) > kReplayPackedMetre)
                         misses++;
                 }
             }

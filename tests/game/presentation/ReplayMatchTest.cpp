@@ -18,6 +18,7 @@
 #include "game/presentation/Presentation.h"
 #include "game/presentation/replay/Replay.h"
 #include "game/world/camera/View.h"
+#include "tests/game/presentation/ReplayLook.h"
 #include "tests/support/BallScript.h"
 #include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
@@ -30,34 +31,6 @@
 
 namespace {
 
-// Positions are packed to 1 / 436.9 m.
-constexpr float kPackedMetre = 0.0023f;
-
-struct Seen {
-    float x[REPLAY_MEN], z[REPLAY_MEN];
-    int active[REPLAY_MEN];
-    Vector4 ball;
-};
-
-Man *ManAt(int team, int slot)
-{
-    Footballer *f = MatchEntities_GetMan(team, slot);
-    return f ? Footballer_GetMan(f) : nullptr;
-}
-
-Seen Look()
-{
-    Seen s = {};
-    for (int i = 0; i < REPLAY_MEN; i++) {
-        Man *man = ManAt(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
-        s.x[i] = man ? man->position.x : 0.0f;
-        s.z[i] = man ? man->position.z : 0.0f;
-        s.active[i] = MatchEntities_IsManActive(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
-    }
-    s.ball = *Ball_GetPosition(MatchEntities_GetBall());
-    return s;
-}
-
 
 // A goal's highlight replay: recorded frames played back, the men and ball
 // posed where they were recorded, nothing recorded meanwhile, play on after.
@@ -65,7 +38,7 @@ TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
 {
     // Frames by number since the start (a stored index plus the frames the
     // full ring dropped) -> what the frame showed.
-    std::map<int, Seen> recorded;
+    std::map<int, ReplaySeen> recorded;
     int dropped = 0, ringDrops = 0;
     int phase = 0, tries = 0, waited = 0, s0 = 1;
     int prevCount = 0, prevMode = REPLAY_NONE, prevRecording = 0;
@@ -107,7 +80,7 @@ TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
                 const int delta = count - prevCount;
                 if (delta > 1 || (1 - delta) % 10 != 0) inPlayMisses++;
             }
-            if (count != prevCount) recorded[dropped + count - 1] = Look();
+            if (count != prevCount) recorded[dropped + count - 1] = ReplayLook_Take();
         }
         if (phase == 2 && mode == REPLAY_NONE && !highlightSeen && ++waited > 400) phase = 0;
         if (mode != REPLAY_NONE && prevMode != REPLAY_NONE) {
@@ -122,12 +95,12 @@ TEST(ReplayMatchTest, AGoalsHighlightReplayPlaysTheRecordedFrames)
             auto it = recorded.find(dropped + i);
             // From its second frame on (its first shows where the director opened).
             if (prevMode == REPLAY_HIGHLIGHT && c->position == (float)i && it != recorded.end() && replayFrames % 5 == 0) {
-                const Seen now = Look();
+                const ReplaySeen now = ReplayLook_Take();
                 for (int m = 0; m < REPLAY_MEN; m++) {
                     if (!it->second.active[m]) continue;
                     posedChecks++;
-                    if (std::fabs(now.x[m] - it->second.x[m]) > kPackedMetre ||
-                        std::fabs(now.z[m] - it->second.z[m]) > kPackedMetre)
+                    if (std::fabs(now.x[m] - it->second.x[m]) > kReplayPackedMetre ||
+                        std::fabs(now.z[m] - it->second.z[m]) > kReplayPackedMetre)
                         posedMisses++;
                 }
                 ballChecks++;
@@ -173,7 +146,7 @@ Exact Snapshot()
 {
     Exact e;
     for (int i = 0; i < REPLAY_MEN; i++) {
-        Man *man = ManAt(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
+        Man *man = ReplayLook_ManAt(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
         Footballer *f = MatchEntities_GetMan(i / REPLAY_TEAM_MEN, i % REPLAY_TEAM_MEN);
         e.positions.push_back(man ? man->position : Vector4{});
         e.positions.push_back(f ? f->position : Vector4{});
