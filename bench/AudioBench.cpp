@@ -5,18 +5,12 @@
 // updated straight through the engine.
 // Budget: under 30 us a frame and at most twice the engine's own cost.
 // Runs on the build's default sound archive (the match's banks).
-#include "BenchEngine.h"
+#include "BenchAudio.h"
 
-#include "Core/sound/SndStream.h"
-#include "Core/sound/Sound.h"
-#include "Core/sound/Stream.h"
-#include "Core/system/Timer.h"
 #include "game/presentation/Audio.h"
-#include "platform/audio/AudioDevice.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,36 +25,14 @@ struct AudioScene {
 
     AudioScene()
     {
-        folder = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/data").string();
-        BenchEngineParams p;
-        p.dataFolder = folder.c_str();
-        p.arenaSize = 64u << 20;
-        if (BenchEngine_Start(p) != 0) return;
-        AudioDevice_SetBackend(AUDIO_BACKEND_NULL);
-        if (Sound_Init(nullptr) != 1) return;
-        SndStream_Init(nullptr);
-        Stream_Init(nullptr);
-        TimerParams tp;
-        Timer_GetDefaults(&tp);
-        Timer_Init(&tp);
-        Audio::Audio_Init();
-        Audio_InitStreams();
-        Audio_SetGameMode(AUDIO_MODE_MATCH, 1, 2);
+        if (!BenchAudio_Start(&folder)) return;
         for (int i = 0; i < AUDIO_SOUND_COUNT; i++) {
             const SoundRecord *r = Audio_GetSoundRecord(i);
             if (r->bank == AUDIO_BANK_CROWD) keys.push_back(r->key);
         }
         ok = Audio_IsBankLoaded(AUDIO_BANK_CROWD) && !keys.empty();
     }
-    ~AudioScene()
-    {
-        Audio_StopAllVoices();
-        Audio_ReleaseBanks();
-        Audio_OpenMatchStream(AUDIO_STREAM_CLOSE);
-        Audio_CloseChantIndex();
-        Audio_DeInit();
-        BenchEngine_Stop();
-    }
+    ~AudioScene() { BenchAudio_Stop(); }
 };
 
 // Through the game audio: 199 crowd loops live; each frame a menu click is

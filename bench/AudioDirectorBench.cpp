@@ -4,12 +4,8 @@
 // volumes) beside a scan that refreshes the snapshot inside each condition.
 // Budget: under 15 us a frame.
 // Runs on the build's default sound archive (the match's banks).
-#include "BenchEngine.h"
+#include "BenchAudio.h"
 
-#include "Core/sound/SndStream.h"
-#include "Core/sound/Sound.h"
-#include "Core/sound/Stream.h"
-#include "Core/system/Timer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -17,11 +13,9 @@
 #include "game/presentation/Audio.h"
 #include "game/presentation/audio/AudioDirector.h"
 #include "game/presentation/audio/CrowdAtmosphere.h"
-#include "platform/audio/AudioDevice.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -32,21 +26,7 @@ struct DirectorScene {
 
     DirectorScene()
     {
-        folder = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../bin/data").string();
-        BenchEngineParams p;
-        p.dataFolder = folder.c_str();
-        p.arenaSize = 64u << 20;
-        if (BenchEngine_Start(p) != 0) return;
-        AudioDevice_SetBackend(AUDIO_BACKEND_NULL);
-        if (Sound_Init(nullptr) != 1) return;
-        SndStream_Init(nullptr);
-        Stream_Init(nullptr);
-        TimerParams tp;
-        Timer_GetDefaults(&tp);
-        Timer_Init(&tp);
-        Audio::Audio_Init();
-        Audio_InitStreams();
-        Audio_SetGameMode(AUDIO_MODE_MATCH, 1, 2);
+        if (!BenchAudio_Start(&folder)) return;
         MatchEntities_Reset();
         MatchClock_InitQuiet();
         MatchStats_Reset();
@@ -60,12 +40,7 @@ struct DirectorScene {
     ~DirectorScene()
     {
         AudioDirector_DeInit();
-        Audio_StopAllVoices();
-        Audio_ReleaseBanks();
-        Audio_OpenMatchStream(AUDIO_STREAM_CLOSE);
-        Audio_CloseChantIndex();
-        Audio_DeInit();
-        BenchEngine_Stop();
+        BenchAudio_Stop();
     }
 };
 
