@@ -7,6 +7,7 @@
 #include "game/match/Ball.h"
 #include "game/match/BallPath.h"
 #include "game/match/Geom.h"
+#include "game/match/PitchGeom.h"
 #include "game/match/SetPieceState.h"
 #include "game/rules/SetPieceKick.h"
 
@@ -26,8 +27,6 @@ constexpr float kStallChange = 0.001f;
 constexpr float kMissFloor = 0.0001f;
 // Solver start: the first point kept is power 0 with a 70 m error.
 constexpr float kSolverStartError = 70.0f;
-constexpr float kPitchHalfLength = 52.46f;
-constexpr float kPitchHalfWidth = 34.8025f;
 // The landing probe trusts a bounce from this path index on.
 constexpr int kFirstLandingIndex = 2;
 
@@ -145,7 +144,7 @@ int KickAim_LeavesPlayBefore(const KickTrial *trial, int builderKind, const Vect
     for (int i = 1; i <= last; ++i) {
         const Vector4 &p = PathPoint(i);
         // Out as the referee sees it: the ball's centre beyond a line.
-        if (std::fabs(p.x) > kPitchHalfLength || std::fabs(p.z) > kPitchHalfWidth) return 1;
+        if (!PitchGeom_IsInsidePitch(&p)) return 1;
         if (HorizontalDistance(&trial->position, &p) >= reach) return 0;
     }
     return 0;
