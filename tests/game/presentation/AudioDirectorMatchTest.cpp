@@ -205,7 +205,7 @@ TEST(AudioDirectorMatchTest, HalfTimeQuietsTheCrowdAndTheFactsAreComputedOnceAtT
     int phase = 0, attackFrames = 0, s0 = 1, jumps = 0;
     float excitementAtWhistle = -1.0f, excitedAtWhistle = -1.0f, lowestExcitement = 2.0f, lowestExcited = 100.0f;
     int32_t computed[MATCHFACTS_FIELDS] = {};
-    int g0 = -1, g1 = -1, in0 = -1, in1 = -1, winner = -1, computedSeen = 0, laterChecked = 0, afterComputed = 0;
+    int g0 = -1, g1 = -1, in0 = -1, in1 = -1, winner = -1, computedSeen = 0, afterComputed = 0, changed = -1;
     GlMatchRunOptions o;
     o.maxFrames = 4000;
     std::string error;
@@ -262,9 +262,12 @@ TEST(AudioDirectorMatchTest, HalfTimeQuietsTheCrowdAndTheFactsAreComputedOnceAtT
             phase = 7;
             return;
         }
-        if (phase == 7 && after && ++afterComputed == 100) {
-            for (int f = 0; f < MATCHFACTS_FIELDS; f++) EXPECT_EQ(MatchFacts_Get()[f], computed[f]) << "field " << f;
-            laterChecked = 1;
+        if (phase == 7 && after) {
+            // The frames to the run's end (the end-of-match scenes refresh
+            // the facts again).
+            afterComputed++;
+            for (int f = 0; f < MATCHFACTS_FIELDS; f++)
+                if (MatchFacts_Get()[f] != computed[f]) changed = f;
         }
     }, &error);
     ASSERT_EQ(r.started, 1) << error;
@@ -287,7 +290,8 @@ TEST(AudioDirectorMatchTest, HalfTimeQuietsTheCrowdAndTheFactsAreComputedOnceAtT
     // The last goal, team 0's, came in the last minute.
     EXPECT_EQ(computed[MATCHFACTS_LATE_EQUALISER], g0 == g1 ? 1 : 0) << g0 << "-" << g1;
     EXPECT_EQ(computed[MATCHFACTS_LATE_DECIDER], g0 - g1 == 1 ? 1 : 0) << g0 << "-" << g1;
-    EXPECT_EQ(laterChecked, 1);
+    EXPECT_GT(afterComputed, 0);
+    EXPECT_EQ(changed, -1) << "field " << changed << " changed after the facts were computed";
 }
 
 // Mean absolute level of the 16-bit stereo output between two byte offsets.
