@@ -2,9 +2,9 @@
 // trigger ring and its skip rule, the snapshot's remembered event and the
 // after-shot flags, conditions by event kind and team, referee decisions
 // with the extra-time rule, shot-miss areas, stadium hits and bounces,
-// challenges, the once-a-match
-// clock triggers with their seeded offset, the lead and comeback flags, and
-// the reactions with their keys, volume and mode 2.
+// challenges, the once-a-match clock triggers with their seeded offset, the
+// lead and comeback flags, and the reactions with their keys, volume and
+// mode 2.
 #include "tests/game/presentation/audio/AudioTestSupport.h"
 
 #include "game/match/Ball.h"
