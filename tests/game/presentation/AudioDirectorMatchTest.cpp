@@ -5,12 +5,17 @@
 // scripted goal hands out its triggers one a frame, plays its reactions on
 // effect voices, raises the goal swell and starts a crowd clip on stream
 // channel 0 that ends through the channel; the match facts are filled at the
-// start.
+// start; after the half-time whistle the excitement falls and the excited
+// layers go quiet; the end-of-match facts are computed once at the end.
 #include <gtest/gtest.h>
 
 #include "Core/sound/Sound.h"
 #include "game/data/MatchInfo.h"
+#include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/MatchStats.h"
+#include "game/match/TeamStats.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/audio/AudioDirector.h"
 #include "game/presentation/audio/CrowdAtmosphere.h"
@@ -179,6 +184,114 @@ TEST(AudioDirectorMatchTest, TheCrowdFollowsTheMatch)
     EXPECT_EQ(clipStarted, 1);
     EXPECT_EQ(clipEnded, 1) << clipFrames << " frames";
     EXPECT_NE(std::find(handed.begin(), handed.end(), AUDIOTRIG_GOAL_0), handed.end());
+}
+
+// The clock moved to a moment before the end of the half (its added time
+// skipped too), the ball still at the centre spot.
+void ToEndOfHalf(int32_t endMs)
+{
+    const int32_t stoppage = MatchClock_IsInStoppageTime() ? MatchClock_GetStoppageMs() : 0;
+    MatchClock_SetElapsedMs(endMs + stoppage - 200);
+    BallScript_PlaceStill(0.0f, 0.11f, 0.0f);
+}
+
+// A spell of attack, then half time: the whistle's period-end trigger turns
+// the crowd to a hush, its excitement falls and the excited layers go quiet
+// during the interval. Then a goal by team 0 in the last minute and full
+// time: the end-of-match facts are computed once (winner, goals, shares,
+// late goals) and stay as they were when more is recorded afterwards.
+TEST(AudioDirectorMatchTest, HalfTimeQuietsTheCrowdAndTheFactsAreComputedOnceAtTheEnd)
+{
+    int phase = 0, attackFrames = 0, s0 = 1, jumps = 0;
+    float excitementAtWhistle = -1.0f, excitedAtWhistle = -1.0f, lowestExcitement = 2.0f, lowestExcited = 100.0f;
+    int32_t computed[MATCHFACTS_FIELDS] = {};
+    int g0 = -1, g1 = -1, in0 = -1, in1 = -1, winner = -1, computedSeen = 0, afterComputed = 0, changed = -1;
+    GlMatchRunOptions o;
+    o.maxFrames = 4000;
+    std::string error;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int, int after) {
+        if (phase == 0 && !after && MatchRun_IsOpenPlay()) {
+            s0 = MatchEntities_GetAttackSign(0);
+            phase = 1;
+        }
+        if (phase == 1 && !after) {
+            BallScript_TouchBy(0, 9);
+            BallScript_PlaceStill(s0 * 44.0f, 0.11f, 3.0f);
+            if (++attackFrames == 150) {
+                ToEndOfHalf(MatchClock_GetClockLengthMs() / 2);
+                phase = 2;
+            }
+            return;
+        }
+        if (phase == 2 && !after && MatchClock_IsInStoppageTime() && jumps++ < 3) ToEndOfHalf(MatchClock_GetClockLengthMs() / 2);
+        if (phase == 2 && after && AudioDirector_GetLastTrigger() == AUDIOTRIG_PERIOD_END) {
+            excitementAtWhistle = CrowdAtmosphere_GetExcitement();
+            excitedAtWhistle = ExcitedVolume();
+            phase = 3;
+            return;
+        }
+        if (phase == 3 && after) {
+            lowestExcitement = std::min(lowestExcitement, CrowdAtmosphere_GetExcitement());
+            lowestExcited = std::min(lowestExcited, ExcitedVolume());
+            if (MatchPhase_GetPeriod() == 2 && MatchRun_IsOpenPlay()) phase = 4;
+            return;
+        }
+        if (phase == 4 && !after) {
+            jumps = 0;
+            ToEndOfHalf(MatchClock_GetClockLengthMs());
+            phase = 5;
+            return;
+        }
+        if (phase == 5 && !after) {
+            TeamStats_AddGoal(0, 0, 1, 0); // in the last minute
+            phase = 6;
+            return;
+        }
+        if (phase == 6 && !after && MatchClock_IsInStoppageTime() && jumps++ < 3) ToEndOfHalf(MatchClock_GetClockLengthMs());
+        if (phase == 6 && after && MatchFacts_Get()[MATCHFACTS_COMPUTED]) {
+            for (int f = 0; f < MATCHFACTS_FIELDS; f++) computed[f] = MatchFacts_Get()[f];
+            g0 = TeamStats_GetGoals(0);
+            g1 = TeamStats_GetGoals(1);
+            in0 = MatchStats_GetTeamCount(0, MATCHEVENT_BALL_IN_PLAY);
+            in1 = MatchStats_GetTeamCount(1, MATCHEVENT_BALL_IN_PLAY);
+            winner = TeamStats_GetWinner();
+            computedSeen = 1;
+            // More recorded after the facts were computed changes nothing.
+            TeamStats_AddGoal(1, 0, 1, 0);
+            TeamStats_AddGoal(1, 0, 1, 0);
+            phase = 7;
+            return;
+        }
+        if (phase == 7 && after) {
+            // The frames to the run's end (the end-of-match scenes refresh
+            // the facts again).
+            afterComputed++;
+            for (int f = 0; f < MATCHFACTS_FIELDS; f++)
+                if (MatchFacts_Get()[f] != computed[f]) changed = f;
+        }
+    }, &error);
+    ASSERT_EQ(r.started, 1) << error;
+    ASSERT_GE(phase, 3) << "no half-time whistle handed out (phase " << phase << ")";
+    EXPECT_GT(excitedAtWhistle, 0.0f) << "the excited layers were quiet before the whistle";
+    EXPECT_LT(lowestExcitement, excitementAtWhistle);
+    EXPECT_LT(lowestExcitement, 0.15f);
+    EXPECT_FLOAT_EQ(lowestExcited, 0.0f);
+    ASSERT_GE(phase, 4) << "the second half never started";
+    ASSERT_EQ(computedSeen, 1) << "the end-of-match facts were not computed (phase " << phase << ")";
+    EXPECT_EQ(computed[MATCHFACTS_GOALS_0], g0);
+    EXPECT_EQ(computed[MATCHFACTS_GOALS_1], g1);
+    EXPECT_GE(g0, 1);
+    EXPECT_EQ(computed[MATCHFACTS_SCORE_WINNER], g1 > g0 ? 1 : 0);
+    EXPECT_EQ(computed[MATCHFACTS_SCORE_LOSER], g1 > g0 ? 0 : 1);
+    EXPECT_EQ(computed[MATCHFACTS_WINNER], winner == 1 ? 1 : 0);
+    ASSERT_GT(in0 + in1, 0);
+    EXPECT_EQ(computed[MATCHFACTS_SHARE_0], in0 * 100 / (in0 + in1));
+    EXPECT_EQ(computed[MATCHFACTS_SHARE_1], in1 * 100 / (in0 + in1));
+    // The last goal, team 0's, came in the last minute.
+    EXPECT_EQ(computed[MATCHFACTS_LATE_EQUALISER], g0 == g1 ? 1 : 0) << g0 << "-" << g1;
+    EXPECT_EQ(computed[MATCHFACTS_LATE_DECIDER], g0 - g1 == 1 ? 1 : 0) << g0 << "-" << g1;
+    EXPECT_GT(afterComputed, 0);
+    EXPECT_EQ(changed, -1) << "field " << changed << " changed after the facts were computed";
 }
 
 // Mean absolute level of the 16-bit stereo output between two byte offsets.

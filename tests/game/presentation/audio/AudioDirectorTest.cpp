@@ -1,12 +1,15 @@
 // The audio director on the null sound device over a reset match: the
 // trigger ring and its skip rule, the snapshot's remembered event and the
-// after-shot flags, conditions by event kind and team, the once-a-match
-// clock triggers with their seeded offset, the lead and comeback flags, and
-// the reactions with their keys, volume and mode 2.
+// after-shot flags, conditions by event kind and team, referee decisions
+// with the extra-time rule, shot-miss areas, stadium hits and bounces,
+// challenges, the once-a-match clock triggers with their seeded offset, the
+// lead and comeback flags, and the reactions with their keys, volume and
+// mode 2.
 #include "tests/game/presentation/audio/AudioTestSupport.h"
 
 #include "game/match/Ball.h"
 #include "game/match/BallTypes.h"
+#include "game/match/Footballer.h"
 #include "game/match/FrameTiming.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
@@ -17,10 +20,19 @@
 #include "game/presentation/audio/CrowdAtmosphere.h"
 #include "game/presentation/audio/MatchFacts.h"
 #include "game/presentation/replay/Replay.h"
+#include "game/data/Competition.h"
+#include "game/match/StadiumCollision.h"
+#include "game/rules/ChallengeEval.h"
+#include "game/rules/ChallengeReport.h"
+#include "game/rules/FoulReport.h"
+#include "game/rules/RefDecision.h"
+#include "game/rules/RefSource.h"
+#include "game/rules/Restart.h"
 #include "game/rules/Shootout.h"
 #include "tests/support/BallScript.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -236,6 +248,224 @@ TEST_F(AudioDirectorTest, BouncesFireByTheirUpwardSpeed)
         EXPECT_EQ(Handed(), c.trigger) << c.up;
         ball->bouncedThisStep = 0;
     }
+}
+
+// The triggers of `got` that are among `ids`, in the order handed out.
+std::vector<int> Among(const std::vector<int> &got, std::initializer_list<int> ids)
+{
+    std::vector<int> out;
+    for (int t : got)
+        if (std::find(ids.begin(), ids.end(), t) != ids.end()) out.push_back(t);
+    return out;
+}
+
+// The referee's decisions as the rules step makes them: a request gathered
+// into this frame's decision, and for a period's end the result of its
+// evaluation (the match decided: the final whistle).
+enum DecisionKind { DECIDE_FREE_KICK, DECIDE_PENALTY, DECIDE_PERIOD_END };
+void Decide(DecisionKind kind, int team, int periodEndResult = 0, int decided = 0)
+{
+    Restart_Reset();
+    RefSource_SetMatchDecided(0);
+    Restart_FrameStart();
+    const int request = kind == DECIDE_FREE_KICK ? REQUEST_FREE_KICK_AT_BALL
+                      : kind == DECIDE_PENALTY   ? REQUEST_PENALTY
+                                                 : REQUEST_PERIOD_END;
+    Restart_Request(request, team, 1, 1, nullptr);
+    Restart_UpdateAlways();
+    if (kind == DECIDE_PERIOD_END) Restart_SetPeriodEndResult(periodEndResult);
+    RefSource_SetMatchDecided(decided);
+    RefDecision_Update();
+    RefSource_SetMatchDecided(0);
+}
+
+// The man given his own team and slot (the reset match leaves them unset).
+Footballer *Man(int team, int slot)
+{
+    Footballer *f = MatchEntities_GetMan(team, slot);
+    Footballer_Reset(f, ManRef{team, slot}, 0.0f, 0.0f, 0.0f);
+    return f;
+}
+
+TEST_F(AudioDirectorTest, DecisionCodesFireByAwardedTeamScoreAndExtraTimeRule)
+{
+    const int32_t savedRule = Competition_GetExtraTimeRule();
+    struct Case {
+        DecisionKind kind;
+        int team, periodEndResult, decided, rule, goals0, goals1;
+        int code;
+        std::vector<int> triggers; // in table order
+    } cases[] = {
+        {DECIDE_FREE_KICK, 0, 0, 0, EXTRATIME_NONE, 0, 0, REFCODE_FREE_KICK, {73}},
+        {DECIDE_FREE_KICK, 1, 0, 0, EXTRATIME_NONE, 0, 0, REFCODE_FREE_KICK, {74}},
+        {DECIDE_PENALTY, 1, 0, 0, EXTRATIME_NONE, 0, 0, REFCODE_PENALTY, {79}},
+        {DECIDE_PENALTY, 0, 0, 0, EXTRATIME_NONE, 0, 0, REFCODE_PENALTY, {80}},
+        // Half time by the score.
+        {DECIDE_PERIOD_END, 0, PERIODEND_HALF_TIME, 0, EXTRATIME_NONE, 1, 0, REFCODE_HALF_TIME, {85, 92}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_HALF_TIME, 0, EXTRATIME_NONE, 0, 2, REFCODE_HALF_TIME, {85, 93}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_HALF_TIME, 0, EXTRATIME_NONE, 1, 1, REFCODE_HALF_TIME, {85, 94}},
+        // Extra time follows: by the competition's rule.
+        {DECIDE_PERIOD_END, 0, PERIODEND_EXTRA_TIME, 0, EXTRATIME_THEN_PENALTIES, 1, 1, REFCODE_EXTRA_TIME, {87}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_EXTRA_TIME, 0, EXTRATIME_GOLDEN_GOAL, 1, 1, REFCODE_EXTRA_TIME, {88}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_EXTRA_TIME, 0, EXTRATIME_SILVER_GOAL, 1, 1, REFCODE_EXTRA_TIME, {}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_EXTRA_TIME, 0, EXTRATIME_PENALTIES, 1, 1, REFCODE_EXTRA_TIME, {}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_EXTRA_TIME_SECOND_HALF, 0, EXTRATIME_GOLDEN_GOAL, 1, 1,
+         REFCODE_EXTRA_TIME_SECOND_HALF, {86}},
+        // The shoot-out follows: 89 with penalties straight away, 90 after extra time.
+        {DECIDE_PERIOD_END, 0, PERIODEND_SHOOTOUT, 0, EXTRATIME_PENALTIES, 1, 1, REFCODE_SHOOTOUT_FOLLOWS, {89}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_SHOOTOUT, 0, EXTRATIME_THEN_PENALTIES, 1, 1, REFCODE_SHOOTOUT_FOLLOWS, {90}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_SHOOTOUT, 0, EXTRATIME_GOLDEN_GOAL, 1, 1, REFCODE_SHOOTOUT_FOLLOWS, {90}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_SHOOTOUT, 0, EXTRATIME_NONE, 1, 1, REFCODE_SHOOTOUT_FOLLOWS, {}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_SHOOTOUT, 0, EXTRATIME_SILVER_GOAL, 1, 1, REFCODE_SHOOTOUT_FOLLOWS, {}},
+        // The final whistle by the score.
+        {DECIDE_PERIOD_END, 0, PERIODEND_HALF_TIME, 1, EXTRATIME_NONE, 2, 1, REFCODE_FINAL_WHISTLE, {91, 95}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_HALF_TIME, 1, EXTRATIME_NONE, 0, 1, REFCODE_FINAL_WHISTLE, {91, 96}},
+        {DECIDE_PERIOD_END, 0, PERIODEND_HALF_TIME, 1, EXTRATIME_NONE, 0, 0, REFCODE_FINAL_WHISTLE, {91, 97}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(Competition_SetExtraTimeRule(c.rule), 1) << c.rule;
+        TeamStats_Reset();
+        for (int i = 0; i < c.goals0; i++) TeamStats_AddGoal(0, 0, 0, 0);
+        for (int i = 0; i < c.goals1; i++) TeamStats_AddGoal(1, 0, 0, 0);
+        AudioDirector_Init(AUDIODIR_MODE_FULL); // the rule is read as the match starts
+        Decide(c.kind, c.team, c.periodEndResult, c.decided);
+        ASSERT_EQ(RefDecision_GetCode(), c.code) << "case code " << c.code << " rule " << c.rule;
+        const std::vector<int> got =
+            Among(Frame(), {73, 74, 79, 80, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 108});
+        EXPECT_EQ(got, c.triggers) << "code " << c.code << " rule " << c.rule << " score " << c.goals0 << "-"
+                                   << c.goals1;
+    }
+    // The rule in force is the one read at the start: a change later in the
+    // match does not move the triggers.
+    ASSERT_EQ(Competition_SetExtraTimeRule(EXTRATIME_PENALTIES), 1);
+    AudioDirector_Init(AUDIODIR_MODE_FULL);
+    ASSERT_EQ(Competition_SetExtraTimeRule(EXTRATIME_THEN_PENALTIES), 1);
+    Decide(DECIDE_PERIOD_END, 0, PERIODEND_SHOOTOUT);
+    EXPECT_EQ(Among(Frame(), {89, 90}), std::vector<int>{89});
+    Restart_Reset();
+    RefDecision_Update();
+    Competition_SetExtraTimeRule(savedRule);
+    TeamStats_Reset();
+}
+
+TEST_F(AudioDirectorTest, ShotMissAreasByEndHeightWidthAndContactTeam)
+{
+    const int s0 = MatchEntities_GetAttackSign(0);
+    struct Case {
+        int end; // 0: the end team 0 attacks, 1: the other
+        int contactTeam, shot;
+        float y, z;
+        std::vector<int> triggers;
+    } cases[] = {
+        {0, 0, 1, 3.0f, 1.0f, {32}}, // over the bar
+        {0, 1, 1, 3.0f, 1.0f, {32}}, // whoever touched it last
+        {0, 0, 1, 3.0f, 4.0f, {33}}, // just wide
+        {0, 0, 1, 1.0f, -4.0f, {33}},
+        {0, 0, 1, 2.0f, 1.0f, {}}, // under the bar, between the posts
+        {0, 0, 1, 6.0f, 2.0f, {36}},
+        {0, 1, 1, 6.0f, 2.0f, {}}, // high and by the other team: no
+        {0, 0, 1, 6.0f, -8.0f, {37}},
+        {0, 0, 1, 3.0f, 8.0f, {37}},
+        {0, 0, 1, 13.0f, 1.0f, {}}, // above every area
+        {0, 0, 1, 1.0f, 14.0f, {}}, // beyond the far band
+        {0, 0, 0, 3.0f, 1.0f, {}}, // not a shot
+        {1, 0, 1, 3.0f, 1.0f, {34}},
+        {1, 1, 1, 3.0f, -4.5f, {35}},
+        {1, 1, 1, 6.0f, 2.0f, {38}},
+        {1, 0, 1, 6.0f, 2.0f, {}},
+        {1, 1, 1, 10.0f, 10.0f, {39}},
+    };
+    for (const Case &c : cases) {
+        AudioDirector_Init(AUDIODIR_MODE_FULL);
+        const float x = (c.end == 0 ? s0 : -s0) * 53.0f;
+        Man(c.contactTeam, 9);
+        BallScript_TouchBy(c.contactTeam, 9);
+        BallScript_PlaceStill(x, c.y, c.z);
+        MatchEntities_GetKickRecord(0)->lastKickKind = c.shot ? KICKKIND_SHOT_FIRST : KICKKIND_NONE;
+        EXPECT_EQ(Among(Frame(), {32, 33, 34, 35, 36, 37, 38, 39}), c.triggers)
+            << "end " << c.end << " contact " << c.contactTeam << " y " << c.y << " z " << c.z;
+    }
+    // Back on the pitch, the same shot kind and height: nothing.
+    AudioDirector_Init(AUDIODIR_MODE_FULL);
+    BallScript_PlaceStill(s0 * 50.0f, 3.0f, 1.0f);
+    EXPECT_EQ(Among(Frame(), {32, 33, 34, 35, 36, 37, 38, 39}), std::vector<int>{});
+    MatchEntities_GetKickRecord(0)->lastKickKind = KICKKIND_NONE;
+    BallScript_PlaceStill(0.0f, 0.11f, 0.0f);
+}
+
+// A wall of the stadium across the ball's path beyond one goal line.
+const Vector4 kWall[4] = {{60, 0, -10, 1}, {60, 10, -10, 1}, {60, 0, 10, 1}, {60, 10, 10, 1}};
+const uint16_t kWallStrip[4] = {0, 1, 2, 3};
+const StadiumCollisionModel kWallModel = {{60, 0, -10, 1}, {60, 10, 10, 1}, kWall, 4, kWallStrip, 4};
+int32_t OneModel() { return 1; }
+const StadiumCollisionModel *WallModel(int32_t) { return &kWallModel; }
+
+TEST_F(AudioDirectorTest, StadiumHitsFireByTheBallsSpeed)
+{
+    const StadiumCollisionHooks hooks = {OneModel, WallModel, nullptr};
+    StadiumCollision_SetHooks(&hooks);
+    BallState *ball = MatchEntities_GetBall();
+    struct Case {
+        int hits;
+        float speed;
+        std::vector<int> triggers;
+    } cases[] = {
+        {1, 0.1f, {}}, {1, 0.2f, {42}}, {1, 0.399f, {42}}, {1, 0.4f, {43}}, {1, 99.0f, {43}}, {1, 100.0f, {}},
+        {0, 0.3f, {}}, // the ball stopped short of the wall
+    };
+    for (const Case &c : cases) {
+        AudioDirector_Init(AUDIODIR_MODE_FULL);
+        // Less than a metre apart, so the second placing keeps the first as
+        // the ball's reference.
+        const Vector4 from = {59.7f, 1.0f, 0.0f, 1.0f}, to = {c.hits ? 60.3f : 59.8f, 1.0f, 0.0f, 1.0f};
+        Ball_Place(ball, &from);
+        Ball_StoreReferencePosition(ball);
+        Ball_Place(ball, &to);
+        StadiumCollision_Test(ball);
+        ASSERT_EQ(StadiumCollision_WasHit(), c.hits);
+        ball->speed = c.speed; // as the ball leaves the wall
+        EXPECT_EQ(Among(Frame(), {42, 43}), c.triggers) << c.hits << " at " << c.speed;
+    }
+    StadiumCollision_SetHooks(nullptr);
+    StadiumCollision_Init();
+    BallScript_PlaceStill(0.0f, 0.11f, 0.0f);
+}
+
+TEST_F(AudioDirectorTest, ChallengesFireByChallengerTeamAndOutcomeWithoutAFoul)
+{
+    struct Case {
+        int challenge, team, outcome, foul;
+        std::vector<int> triggers;
+    } cases[] = {
+        {1, 0, CHALLENGE_OUTCOME_TACKLE, 0, {55}},
+        {1, 0, CHALLENGE_OUTCOME_BODY, 0, {57}},
+        {1, 1, CHALLENGE_OUTCOME_CONTEST, 0, {56}},
+        {1, 1, CHALLENGE_OUTCOME_BODY, 0, {58}},
+        {1, 1, CHALLENGE_OUTCOME_BODY_POINT, 0, {56}},
+        {1, 0, CHALLENGE_OUTCOME_TACKLE, 1, {}}, // a foul: the whistle's, not the crowd's
+        {1, 1, CHALLENGE_OUTCOME_BODY, 1, {}},
+        {0, 0, CHALLENGE_OUTCOME_TACKLE, 0, {}},
+    };
+    for (const Case &c : cases) {
+        AudioDirector_Init(AUDIODIR_MODE_FULL);
+        ChallengeReport_Clear();
+        FoulReport_Clear();
+        Footballer *challenger = Man(c.team, 4), *opponent = Man(1 - c.team, 7);
+        if (c.challenge) {
+            ChallengeRecord r;
+            ChallengeEval_InitRecord(&r);
+            r.manB = challenger;
+            r.manA = opponent;
+            r.outcome = c.outcome;
+            ChallengeReport_SetChallenge(challenger, opponent, r.kind, 1, c.foul);
+            ChallengeReport_SetContactPart(&r, nullptr);
+        }
+        if (c.foul) FoulReport_Set(challenger, opponent, 0);
+        EXPECT_EQ(Among(Frame(), {55, 56, 57, 58}), c.triggers)
+            << "team " << c.team << " outcome " << c.outcome << " foul " << c.foul;
+    }
+    ChallengeReport_Clear();
+    FoulReport_Clear();
 }
 
 TEST_F(AudioDirectorTest, ShootoutKicksFireOnceEachByTheirResult)

@@ -5,12 +5,17 @@
 
 #include "Core/system/CRand.h"
 #include "game/control/ActiveMan.h"
+#include "game/data/Competition.h"
+#include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
 #include "game/match/MatchClock.h"
 #include "game/match/MatchEntities.h"
 #include "game/match/MatchStats.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/audio/MatchFacts.h"
+#include "tests/support/TestWorld.h"
+
+#include <cstring>
 
 namespace {
 
@@ -87,6 +92,84 @@ TEST_F(MatchFactsTest, ComputeFillsTheResultOnce)
         MatchFacts_Compute();
         EXPECT_EQ(F(MATCHFACTS_GOALS_0), c.goals0);
     }
+}
+
+// A league of four clubs played to its end: the facts name a human team's
+// club champion only when it tops the table, and Close then marks the
+// competition completed; a computer team's title, or a club not on top,
+// leaves it open.
+class MatchFactsChampionTest : public MatchFactsTest {
+protected:
+    void SetUp() override
+    {
+        MatchFactsTest::SetUp();
+        world.Start(4);
+        Competition_Construct(GameData::GetCompetition());
+        CompetitionRules rules;
+        Competition_InitRules(&rules);
+        rules.kind = COMPETITION_LEAGUE;
+        rules.teamCount = 4;
+        rules.legs = 1;
+        rules.groupCount = 1;
+        rules.qualifiers = 1;
+        std::strcpy(rules.name, "Test League");
+        for (int i = 0; i < 4; i++) rules.teams[i] = CompetitionRulesTeam{TestWorld_Club(i), i == 0 ? 1 : 0};
+        ASSERT_EQ(Competition_Start(GameData::GetCompetition(), &rules), COMPSTART_OK);
+        Competition_SimulateRemaining();
+        while (!Competition_IsFinished() && Competition_AdvanceRound(GameData::GetCompetition())) Competition_SimulateRemaining();
+        ASSERT_EQ(Competition_IsFinished(), 1);
+        leader = Competition_GetLeader();
+        ASSERT_NE(leader, -1);
+        for (int i = 0; i < 4; i++)
+            if (TestWorld_Club(i) != leader) other = TestWorld_Club(i);
+        MatchInfo_Create();
+    }
+    void TearDown() override
+    {
+        MatchInfo_Free();
+        world.Stop();
+    }
+    TestClubWorld world;
+    int32_t leader = -1, other = -1;
+};
+
+TEST_F(MatchFactsChampionTest, CloseMarksTheCompetitionCompletedForAHumanChampion)
+{
+    struct Case {
+        int homeIsLeader, human0, human1, kind;
+        int champion0, champion1;
+    } cases[] = {
+        {1, 1, 0, COMPETITION_LEAGUE, 1, 0},
+        {0, 0, 1, COMPETITION_LEAGUE, 0, 1}, // the away side's club on top, played by a human
+        {0, 1, 0, COMPETITION_LEAGUE, 0, 0}, // the human's club is not on top
+        {1, 0, 1, COMPETITION_LEAGUE, 0, 0}, // the champion is the computer's team
+        {1, 1, 0, COMPETITION_CUP, 0, 0},    // no title at this competition's end
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(Competition_SetKind(c.kind), 1);
+        Competition_SetCompleted(0);
+        ASSERT_EQ(MatchInfo_SetHomeClub(c.homeIsLeader ? leader : other), 1);
+        ASSERT_EQ(MatchInfo_SetAwayClub(c.homeIsLeader ? other : leader), 1);
+        ActiveMan_SetSlots(0, 1, c.human0);
+        ActiveMan_SetSlots(1, 1, c.human1);
+        MatchFacts_Init();
+        MatchFacts_Compute();
+        EXPECT_EQ(F(MATCHFACTS_CHAMPION_0), c.champion0) << c.homeIsLeader << c.human0 << c.human1 << c.kind;
+        EXPECT_EQ(F(MATCHFACTS_CHAMPION_1), c.champion1) << c.homeIsLeader << c.human0 << c.human1 << c.kind;
+        EXPECT_EQ(Competition_IsCompleted(), 0);
+        MatchFacts_Close();
+        EXPECT_EQ(Competition_IsCompleted(), c.champion0 || c.champion1 ? 1 : 0)
+            << c.homeIsLeader << c.human0 << c.human1 << c.kind;
+    }
+    // A completed competition stays so.
+    Competition_SetKind(COMPETITION_LEAGUE);
+    Competition_SetCompleted(1);
+    MatchInfo_SetHomeClub(other);
+    MatchFacts_Init();
+    MatchFacts_Compute();
+    MatchFacts_Close();
+    EXPECT_EQ(Competition_IsCompleted(), 1);
+    ActiveMan_Init();
 }
 
 } // namespace
