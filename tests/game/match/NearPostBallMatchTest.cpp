@@ -7,12 +7,14 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/Possession.h"
 #include "tests/support/BallScript.h"
+#include "tests/support/GlMatchRun.h"
 #include "tests/support/MatchRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -32,6 +34,10 @@ constexpr NearPostShot kShots[] = {
     {48.3f, 1.2f, 4.0f, 25.0f, 0.0f, 2.0f},   {48.3f, 0.3f, 4.4f, 30.0f, -2.0f, 0.0f},
     {48.3f, 0.5f, 2.8f, 18.0f, 12.0f, 0.0f},  {48.3f, 2.3f, 4.1f, 20.0f, 0.0f, -1.0f},
     {48.3f, 0.5f, -3.9f, 22.0f, -3.0f, 1.0f}, {49.5f, 0.11f, 3.85f, 12.0f, 0.0f, 0.0f},
+    // Far past any kick's speed (18 m and 1 m up per frame), as a scripted
+    // or corrupted velocity can be: the air's drag must slow it, not throw
+    // it back ever faster.
+    {48.5f, 0.5f, 4.2f, 650.0f, 0.0f, 36.0f}, {48.3f, 1.0f, -4.2f, 400.0f, 3.0f, 0.0f},
 };
 constexpr int kShotCount = (int)(sizeof kShots / sizeof kShots[0]);
 constexpr int kFramesPerShot = 60;
@@ -42,10 +48,11 @@ bool Finite(const Vector4 &v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 TEST(NearPostBallMatchTest, ShotsJustByThePostKeepTheBallFinite)
 {
-    MatchRun_SetGameStart(1);
     int shot = 0, waited = 0, fired = 0;
-    std::string firstBad;
-    const MatchRunResult r = MatchRun_Play(5, 0, 4000, [&](int frame, int after) {
+    std::string firstBad, error;
+    GlMatchRunOptions o;
+    o.maxFrames = 4000;
+    const GlMatchRunResult r = GlMatchRun_Play(o, [&](int frame, int after) {
         BallState *ball = MatchEntities_GetBall();
         if (!ball || shot >= kShotCount) return;
         if (!after) {
@@ -65,6 +72,7 @@ TEST(NearPostBallMatchTest, ShotsJustByThePostKeepTheBallFinite)
         }
         if (waited == 0) return;
         const Vector4 p = *Ball_GetPosition(ball), v = *Ball_GetVelocity(ball);
+        if (getenv("NEARPOST_TRACE")) std::printf("shot %d f%d p(%g %g %g) v(%g %g %g)\n", shot, waited, p.x, p.y, p.z, v.x, v.y, v.z);
         if ((!Finite(p) || !Finite(v)) && firstBad.empty()) {
             char text[200];
             std::snprintf(text, sizeof text, "shot %d, frame %d after it: position (%g %g %g) velocity (%g %g %g)",
@@ -76,8 +84,8 @@ TEST(NearPostBallMatchTest, ShotsJustByThePostKeepTheBallFinite)
             shot++;
         }
         (void)frame;
-    });
-    MatchRun_SetGameStart(0);
+    }, &error);
+    ASSERT_EQ(r.engineStarted, 1) << error;
     ASSERT_TRUE(r.started);
     EXPECT_EQ(fired, kShotCount) << "only " << fired << " shots were played";
     EXPECT_TRUE(firstBad.empty()) << firstBad;
