@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -72,7 +71,6 @@ TEST(NearPostBallMatchTest, ShotsJustByThePostKeepTheBallFinite)
         }
         if (waited == 0) return;
         const Vector4 p = *Ball_GetPosition(ball), v = *Ball_GetVelocity(ball);
-        if (getenv("NEARPOST_TRACE")) std::printf("shot %d f%d p(%g %g %g) v(%g %g %g)\n", shot, waited, p.x, p.y, p.z, v.x, v.y, v.z);
         if ((!Finite(p) || !Finite(v)) && firstBad.empty()) {
             char text[200];
             std::snprintf(text, sizeof text, "shot %d, frame %d after it: position (%g %g %g) velocity (%g %g %g)",
