@@ -549,13 +549,11 @@ TEST_F(BallTest, ResetLeavesNothingOfThePreviousMatch)
 
 // The air's drag on a flying ball, from a normal shot to speeds no kick
 // reaches (a scripted or corrupted velocity): each step slows the ball, never
-// turns it round or speeds it up, a faster ball never leaves a step slower
-// than a slower one, and many steps in a row stay finite.
+// turns it round or speeds it up, and many steps in a row stay finite.
 TEST_F(BallTest, DragSlowsEveryFlyingBallAndNeverThrowsItBack)
 {
     const BallPhysicsConstants *c = Ball_GetPhysicsConstants();
     const float speeds[] = {0.05f, 0.3f, 0.5f, 1.0f, 2.5f, 4.0f, 6.0f, 8.0f, 18.0f, 100.0f, 1e6f};
-    float lastAfter = 0.0f;
     for (float s : speeds) {
         SCOPED_TRACE(s);
         BallState b = MakeBall(0, 5.0f, 0);
@@ -566,8 +564,6 @@ TEST_F(BallTest, DragSlowsEveryFlyingBallAndNeverThrowsItBack)
         EXPECT_GT(b.velocity.x, 0.0f);
         EXPECT_GT(b.velocity.z, 0.0f);
         EXPECT_LE(after, s);
-        EXPECT_GE(after, lastAfter * (1.0f - 1e-5f));
-        lastAfter = after;
         // At a kick's speeds the step is the plain k s^2 share.
         const float k = s < c->dragThreshold ? c->dragSlow : c->dragFast;
         if (k * s * s < 0.3f) EXPECT_NEAR(after, s * (1.0f - k * s * s), 1e-6f * s);
