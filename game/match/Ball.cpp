@@ -40,6 +40,9 @@ constexpr float kPitchMargin = 0.06f;
 constexpr float kSidespinEpsilon = 1e-6f;
 constexpr float kSidespinDecay = 0.9f;
 constexpr float kHalfPi = 1.5707964f;
+// The air's drag on speed s takes k s^2 of it; the speed left, s (1 - k s^2),
+// peaks where k s^2 = 1/3, at 2 / (3 sqrt(3 k)).
+constexpr float kDragPeakSpeedFactor = 0.38490018f; // 2 / (3 sqrt 3)
 
 BallPhysicsConstants s_constants;
 BallPhysicsSwitches s_switches;
@@ -364,7 +367,13 @@ void Ball_ApplyDrag(BallState *ball)
     if (ball->onGround) return;
     float s = VectaDLL_Vector4Magnitude(&ball->velocity);
     float k = s < s_constants.dragThreshold ? s_constants.dragSlow : s_constants.dragFast;
-    VectaDLL_Vector4Scale(&ball->velocity, &ball->velocity, 1.0f - k * (s * s));
+    // The step takes k s^2 of the speed s. From k s^2 = 1 on the factor
+    // would be zero and then negative, throwing the ball back faster every
+    // frame until it overflows: such a ball leaves the step at the speed
+    // where the step's result peaks instead, never reversed.
+    float factor = 1.0f - k * (s * s);
+    if (k > 0.0f && !(factor > 0.0f)) factor = kDragPeakSpeedFactor / (std::sqrt(k) * s);
+    VectaDLL_Vector4Scale(&ball->velocity, &ball->velocity, factor);
 }
 
 void Ball_RollFriction(BallState *ball)

@@ -546,3 +546,39 @@ TEST_F(BallTest, ResetLeavesNothingOfThePreviousMatch)
     EXPECT_EQ(b.noEvents, 1);
     EXPECT_EQ(b.noGuide, 1);
 }
+
+// The air's drag on a flying ball, from a normal shot to speeds no kick
+// reaches (a scripted or corrupted velocity): each step slows the ball, never
+// turns it round or speeds it up, and many steps in a row stay finite.
+TEST_F(BallTest, DragSlowsEveryFlyingBallAndNeverThrowsItBack)
+{
+    const BallPhysicsConstants *c = Ball_GetPhysicsConstants();
+    const float speeds[] = {0.05f, 0.3f, 0.5f, 1.0f, 2.5f, 4.0f, 6.0f, 8.0f, 18.0f, 100.0f, 1e6f};
+    for (float s : speeds) {
+        SCOPED_TRACE(s);
+        BallState b = MakeBall(0, 5.0f, 0);
+        b.onGround = 0;
+        b.velocity = Vector4{s * 0.6f, 0.0f, s * 0.8f, 0.0f};
+        Ball_ApplyDrag(&b);
+        const float after = std::sqrt(b.velocity.x * b.velocity.x + b.velocity.z * b.velocity.z);
+        EXPECT_GT(b.velocity.x, 0.0f);
+        EXPECT_GT(b.velocity.z, 0.0f);
+        EXPECT_LE(after, s);
+        // At a kick's speeds the step is the plain k s^2 share.
+        const float k = s < c->dragThreshold ? c->dragSlow : c->dragFast;
+        if (k * s * s < 0.3f) EXPECT_NEAR(after, s * (1.0f - k * s * s), 1e-6f * s);
+        for (int i = 0; i < 50; ++i) Ball_ApplyDrag(&b);
+        EXPECT_TRUE(std::isfinite(b.velocity.x) && std::isfinite(b.velocity.z));
+        EXPECT_GT(b.velocity.x, 0.0f);
+    }
+    // A shot fired far too fast from in front of a post keeps flying on the
+    // full step, finite frame after frame.
+    BallState b = MakeBall(48.5f, 0.5f, 4.2f);
+    b.atRest = 0;
+    b.onGround = 0;
+    b.velocity = Vector4{18.0f, 1.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 20; ++i) {
+        Ball_StepFrame(&b);
+        ASSERT_TRUE(std::isfinite(b.position.x) && std::isfinite(b.velocity.x)) << "step " << i;
+    }
+}
