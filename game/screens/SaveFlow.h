@@ -258,6 +258,14 @@ void SaveFlow_SaveTournament();
 void SaveFlow_LoadTournament();
 void SaveFlow_SaveSettings(int device, SaveFlowContinuation continuation);
 void SaveFlow_SaveDataEdit(int device, SaveFlowContinuation continuation);
+// Custom teams: the selected custom team's save (the custom editors'
+// on-done, back to career management after it; the Stay form returns to
+// its caller), a custom slot's deletion (0..3) and the load of the saved
+// custom teams with the settings.
+void SaveFlow_SaveCustomTeam(int device);
+void SaveFlow_SaveCustomTeamStay(int device);
+void SaveFlow_DeleteCustomTeam(int slot);
+void SaveFlow_LoadCustomTeams(int device);
 int SaveFlow_LoadGame(int device);
 void SaveFlow_LoadGameHere();
 void SaveFlow_LoadChosenGame(int device, SaveFolderList *lists, int unused);
