@@ -12,7 +12,9 @@
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
+#include "game/match/TeamMgmt.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/audio/Audio.h"
 #include "game/screens/CustomTeam.h"
@@ -1868,6 +1870,76 @@ void SaveFlow_LoadCustomTeams(int device)
     if (r != SAVEGAME_UNUSABLE) return;
     GameSettings_Reset();
     if (SaveFlow_OfferDeleteCorrupt(SAVEMSG_ASK_DELETE_CORRUPT, 0) == SAVEGAME_OK) ScreenStack_GoBack("NwCstGame");
+}
+
+// ---- team sheets
+
+namespace {
+constexpr int kLineUp = 11;
+constexpr int kTakers = TAKER_PENALTY + 1;
+
+struct KeptSheet {
+    int32_t players[TEAMSHEET_ENTRIES];
+    int slotOfRow[kLineUp];
+    int32_t takers[kTakers];
+    int32_t captain;
+};
+
+void KeepSheet(int side, KeptSheet *k)
+{
+    TeamSheet_GetLineup(side, k->players);
+    for (int row = 0; row < kLineUp; row++) k->slotOfRow[row] = TeamMgmt_RowToSlot(side, row);
+    for (int kind = 0; kind < kTakers; kind++) k->takers[kind] = TeamSheet_GetTaker(side, kind);
+    k->captain = TeamSheet_GetCaptain(side);
+}
+
+// The kept players go back: the bench as it was, each of the eleven to the
+// slot that now shows the row he was shown on, takers as they were and the
+// captain found again by his id.
+void PutSheetBack(int side, const KeptSheet &k)
+{
+    for (int i = kLineUp; i < TEAMSHEET_ENTRIES; i++) TeamSheet_SetPlayer(side, i, k.players[i]);
+    for (int row = 0; row < kLineUp; row++) {
+        const int from = k.slotOfRow[row], to = TeamMgmt_RowToSlot(side, row);
+        if (from >= 0 && from < kLineUp && to >= 0 && to < kLineUp) TeamSheet_SetPlayer(side, to, k.players[from]);
+    }
+    for (int kind = 0; kind < kTakers; kind++) TeamSheet_SetTaker(side, kind, k.takers[kind]);
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++)
+        if (TeamSheet_GetPlayer(side, i) == k.captain) TeamSheet_SetCaptainIndex(side, i);
+}
+} // namespace
+
+void SaveFlow_LoadTeamSheet()
+{
+    const int side = s.request.teamSlot;
+    if (side < 0 || side > 1) return;
+    const int device = s.device;
+    const bool inMatch = TeamSheet_IsInMatch() != 0;
+    KeptSheet kept{};
+    if (inMatch) KeepSheet(side, &kept);
+    const int32_t club = TeamSheet_GetClubId(side);
+    s.messagesAllowed = 0;
+    // A kind without a file of its own (no payload) has nothing to read.
+    const int kind = s.request.saveKind;
+    const uint32_t bytes = kind >= 0 && kind < SAVEKIND_COUNT ? SAVEGAME_PAYLOAD_BYTES[kind] : 0;
+    SaveBuffer buffer{};
+    int r = bytes > 0 ? SaveGame_AllocBuffer(&buffer, bytes) : SAVEGAME_READ_FAILED;
+    if (r == SAVEGAME_OK) r = ReadFile(kind, device, 0, &buffer, 0, nullptr);
+    if (buffer.valid) SaveGame_FreeBuffer(&buffer);
+    SaveFlow_ClosePopup();
+    if (r != SAVEGAME_OK) {
+        if (r == SAVEGAME_UNUSABLE && DeviceState(device) == SAVEGAME_OK)
+            SaveFlow_OfferDeleteCorrupt(SAVEMSG_ASK_DELETE_CORRUPT, 0);
+        Show(SAVEMSG_LOAD_FAILED);
+        TeamSheet_AutoSelect(side, club, 0, 0);
+        s.messagesAllowed = 1;
+        return;
+    }
+    Show(SAVEMSG_LOADED);
+    if (inMatch || TeamSheet_GetClubId(side) != club) TeamSheet_SetupForClub(side, TeamSheet_GetClubId(side));
+    if (s.request.onDone) s.request.onDone(device, s.lists, 0);
+    if (inMatch) PutSheetBack(side, kept);
+    s.messagesAllowed = 1;
 }
 
 // ---- whole-game load

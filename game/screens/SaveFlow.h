@@ -266,6 +266,10 @@ void SaveFlow_SaveCustomTeam(int device);
 void SaveFlow_SaveCustomTeamStay(int device);
 void SaveFlow_DeleteCustomTeam(int slot);
 void SaveFlow_LoadCustomTeams(int device);
+// Loads a team sheet for the side held in the request's team slot code; a
+// failed load rebuilds the side's sheet automatically. In a match the
+// side's line-up, takers and captain are kept through it.
+void SaveFlow_LoadTeamSheet();
 int SaveFlow_LoadGame(int device);
 void SaveFlow_LoadGameHere();
 void SaveFlow_LoadChosenGame(int device, SaveFolderList *lists, int unused);
