@@ -14,7 +14,25 @@ int32_t s_career[CUSTOMSQUAD_CAREER_KEYS];
 int32_t s_points;
 int s_createdActive;
 int s_createdBackup;
+SaveBuffer s_saved;
 } // namespace
+
+int CustomSquad_AllocSaved()
+{
+    if (s_saved.valid) return SAVEGAME_OK;
+    return SaveGame_AllocBuffer(&s_saved, CUSTOMSQUAD_SAVED_BYTES);
+}
+
+void CustomSquad_FreeSaved()
+{
+    if (s_saved.valid) SaveGame_FreeBuffer(&s_saved);
+    s_saved = SaveBuffer{};
+}
+
+int CustomSquad_HasSaved() { return s_saved.valid ? 1 : 0; }
+SaveBuffer *CustomSquad_GetSavedSquads() { return s_saved.valid ? &s_saved : nullptr; }
+void CustomSquad_RestoreTeam(int) {}
+void CustomSquad_RestoreAll() {}
 
 int CustomSquad_InitCreatedPlayer(SaveBuffer *save)
 {

@@ -64,6 +64,22 @@ void CustomSquad_SlidersToMorphs(const uint8_t *values, FaceSetting *out);
 int CustomSquad_LoadPreset(int32_t id, void *unused, uint8_t *outValues);
 int CustomSquad_PickRandomPreset(int32_t seed, void *unused, uint8_t *outValues);
 
+// The saved squads: the 18960-byte image the custom-squad file is written
+// from and read into, allocated once by the game data's start-up.
+constexpr uint32_t CUSTOMSQUAD_SAVED_BYTES = 18960;
+constexpr int CUSTOMSQUAD_TEAMS = 5;
+constexpr uint32_t CUSTOMSQUAD_TEAM_BYTES = 3792;
+constexpr uint32_t CUSTOMSQUAD_TEAM_IN_USE = 3788; // byte: 1 once the editor saved the team
+int CustomSquad_AllocSaved();
+void CustomSquad_FreeSaved();
+int CustomSquad_HasSaved();
+SaveBuffer *CustomSquad_GetSavedSquads(); // null while not allocated
+// One team's record, saved := working; with the custom teams not built there
+// is no working team to copy, and the saved image is left as it is.
+void CustomSquad_RestoreTeam(int team);
+// All teams, working := saved; likewise nothing to copy into yet.
+void CustomSquad_RestoreAll();
+
 // Custom team ids: -2 to -11.
 constexpr int32_t CUSTOMSQUAD_FIRST_TEAM_ID = -2;
 constexpr int32_t CUSTOMSQUAD_LAST_TEAM_ID = -11;

@@ -51,6 +51,7 @@ void Init()
     if (s_hooks.allocReplaySave) s_hooks.allocReplaySave(&s_replaySave);
     s_eventQueue = EventQueue_Create();
     CustomSquad_InitCreatedPlayer(&s_createdPlayerSave);
+    CustomSquad_AllocSaved();
     MatchInfo_Create();
     s_loaded = 1;
     MatchPlayer_Reset();
@@ -66,6 +67,7 @@ void DeInit()
     Competition_Free(&s_tournamentSave);
     ReleaseSave(&s_settingsSave);
     ReleaseSave(&s_createdPlayerSave);
+    CustomSquad_FreeSaved();
     ReleaseSave(&s_replaySave);
     EventQueue_Free(s_eventQueue);
     s_eventQueue = nullptr;

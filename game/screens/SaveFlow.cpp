@@ -7,13 +7,17 @@
 #include "Core/system/System.h"
 #include "Core/text/Language.h"
 #include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
+#include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
+#include "game/match/TeamMgmt.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/audio/Audio.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/Load.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/frontend/FrontEnd.h"
@@ -43,6 +47,7 @@ constexpr int kProgressGroups = 9;
 constexpr int kProgressGroupFirst = 31;
 constexpr int kProgressGroupStep = 30;
 constexpr int kProgressGroupKept = 5;
+constexpr int kProgressCareerWords = 25; // a group's words that are custom career progress
 constexpr int kSoundChange = 1;
 constexpr int kSoundConfirm = 4;
 
@@ -88,6 +93,7 @@ struct State {
     int pollCounter;
     int pollPeriod;
     int messagesAllowed;
+    int backToManage = 1; // a custom team save goes back to career management
     SaveFolderList lists[2];
     Popup popup;
 };
@@ -1028,6 +1034,7 @@ void SaveFlow_InitPopup()
 {
     s.popup = Popup{};
     s.popup.state = SAVEFLOW_POPUPSTATE_CLOSED;
+    s.backToManage = 1;
 }
 
 int SaveFlow_GetPopupState() { return s.popup.state; }
@@ -1704,6 +1711,236 @@ void SaveOne(int device, SaveFlowContinuation continuation, bool settings)
 
 void SaveFlow_SaveSettings(int device, SaveFlowContinuation continuation) { SaveOne(device, continuation, true); }
 void SaveFlow_SaveDataEdit(int device, SaveFlowContinuation continuation) { SaveOne(device, continuation, false); }
+
+// ---- custom teams
+
+namespace {
+// The custom slot of the custom team being edited.
+int SelectedCustomSlot()
+{
+    switch (CustomTeam_GetSelectedIndex()) {
+    case CUSTOMSQUAD_FIRST_TEAM_ID: return 0;
+    case CUSTOMSQUAD_FIRST_TEAM_ID - 1: return 1;
+    case CUSTOMSQUAD_FIRST_TEAM_ID - 2: return 2;
+    default: return SAVEFLOW_CUSTOM_SLOTS - 1;
+    }
+}
+
+uint32_t CustomFlag(uint32_t base, int slot) { return base + 4u * (uint32_t)slot; }
+} // namespace
+
+void SaveFlow_SaveCustomTeam(int device)
+{
+    const int slot = SelectedCustomSlot();
+    if (Get(s.saveInfo, CustomFlag(SAVEINFO_CUSTOM_SAVED, slot))) {
+        const int answer = Ask(SAVEMSG_ASK_OVERWRITE_SETTINGS, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN);
+        if (answer != SAVEFLOW_ANSWER_YES) {
+            SaveFlow_ClosePopup();
+            return;
+        }
+    }
+    s.messagesAllowed = 0;
+    CustomSquad_RestoreTeam(slot);
+    SaveMessage m;
+    Message(SAVEMSG_SAVING_CUSTOM, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN, device, &m);
+    // SaveInfo goes first saying the folder is incomplete, so that a save
+    // cut short leaves a folder the next load reports as damaged.
+    const int32_t complete = Get(s.saveInfo, SAVEINFO_COMPLETE);
+    Put(s.saveInfo, SAVEINFO_COMPLETE, 0);
+    int r = WriteSaveInfo(device, &m);
+    // Nothing reached the disk: the record in memory stays as the disk has it.
+    if (r != SAVEGAME_OK) Put(s.saveInfo, SAVEINFO_COMPLETE, complete);
+    if (r == SAVEGAME_OK) r = WriteFile(SAVEKIND_CUSTOM_SQUAD, device, 0, CustomSquad_GetSavedSquads(), 1, nullptr);
+    if (r == SAVEGAME_OK) r = WriteFile(SAVEKIND_SETTINGS, device, 0, GameData::GetSettingsSave(), 1, nullptr);
+    if (r == SAVEGAME_OK) {
+        Put(s.saveInfo, SAVEINFO_SETTINGS_SAVED, 1);
+        Put(s.saveInfo, CustomFlag(SAVEINFO_CUSTOM_SAVED, slot), 1);
+        Put(s.saveInfo, CustomFlag(SAVEINFO_CAREER_SAVED, slot), 0);
+        Put(s.saveInfo, SAVEINFO_COMPLETE, 1);
+        LocalTime(s.saveInfo + SAVEINFO_CUSTOM_TIME);
+        r = WriteSaveInfo(device, nullptr);
+    }
+    SaveFlow_ClosePopup();
+    if (r != SAVEGAME_OK) {
+        Show(SAVEMSG_SAVE_FAILED, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN);
+        s.messagesAllowed = 1;
+        return;
+    }
+    Show(SAVEMSG_SAVED, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN);
+    s.messagesAllowed = 1;
+    if (s.backToManage) ScreenStack_GoBack("ManageCust");
+}
+
+void SaveFlow_SaveCustomTeamStay(int device)
+{
+    s.backToManage = 0;
+    SaveFlow_SaveCustomTeam(device);
+    s.backToManage = 1;
+}
+
+void SaveFlow_DeleteCustomTeam(int slot)
+{
+    if (slot < 0 || slot >= SAVEFLOW_CUSTOM_SLOTS) return;
+    const int device = s.device;
+    s.messagesAllowed = 0;
+    Put(s.saveInfo, CustomFlag(SAVEINFO_CUSTOM_SAVED, slot), 0);
+    Put(s.saveInfo, CustomFlag(SAVEINFO_CAREER_SAVED, slot), 0);
+    uint8_t *entry = Entry(SAVEFLOW_CAREER_SLOT_BASE + slot);
+    LittleEndian_Put32(entry + SLOTENTRY_PACKED, LittleEndian_U32(entry + SLOTENTRY_PACKED) & ~SLOTPACK_USED);
+    SaveMessage m;
+    Message(SAVEMSG_DELETING_CUSTOM, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN, device, &m);
+    int r = WriteSaveInfo(device, &m);
+    if (r == SAVEGAME_OK) {
+        // The slot is empty again for the custom-team screens.
+        if (uint8_t *team = CustomSquad_GetTeam(CUSTOMSQUAD_FIRST_TEAM_ID - slot)) team[CUSTOMSQUAD_TEAM_IN_USE] = 0;
+        CustomSquad_RestoreTeam(slot);
+        r = WriteFile(SAVEKIND_CUSTOM_SQUAD, device, 0, CustomSquad_GetSavedSquads(), 1, nullptr);
+    }
+    if (r == SAVEGAME_OK) {
+        // Every custom career's progress goes: the first words of each
+        // group after the head (the unlock words at each group's end stay).
+        uint8_t *block = GameSettings_GetProgressBlock();
+        if (block)
+            for (int k = 0; k < kProgressGroups; k++)
+                for (int i = 0; i < kProgressCareerWords; i++)
+                    Put(block, 4u * (uint32_t)(kProgressHead + kProgressGroupStep * k + i), 0);
+        r = WriteFile(SAVEKIND_SETTINGS, device, 0, GameData::GetSettingsSave(), 1, nullptr);
+    }
+    if (r == SAVEGAME_OK) {
+        Put(s.saveInfo, SAVEINFO_COMPLETE, 1);
+        r = WriteSaveInfo(device, nullptr);
+    }
+    SaveFlow_ClosePopup();
+    Show(r == SAVEGAME_OK ? SAVEMSG_DELETED : SAVEMSG_DELETE_FAILED, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN);
+    s.messagesAllowed = 1;
+}
+
+void SaveFlow_LoadCustomTeams(int device)
+{
+    bool any = false;
+    for (int slot = 0; slot < SAVEFLOW_CUSTOM_SLOTS; slot++)
+        if (Get(s.saveInfo, CustomFlag(SAVEINFO_CUSTOM_SAVED, slot))) any = true;
+    if (!any) {
+        Show(SAVEMSG_NO_SAVE, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN);
+        return;
+    }
+    if (device == SAVEGAME_DEVICE_NONE) {
+        ScreenStack_GoBack("NwCstGame");
+        return;
+    }
+    s.messagesAllowed = 0;
+    SaveMessage m;
+    Message(SAVEMSG_LOADING_CUSTOM, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN, device, &m);
+    int r = ListFolders(device, &m);
+    if (r == SAVEGAME_OK && s.lists[1].count == 0) r = SAVEGAME_FOLDER_MISSING;
+    uint8_t info[SAVEINFO_BYTES];
+    if (r == SAVEGAME_OK) r = ReadMainSaveInfo(device, info, 1);
+    if (r == SAVEGAME_OK) std::memcpy(s.saveInfo, info, SAVEINFO_BYTES);
+    if (r == SAVEGAME_OK && !Get(s.saveInfo, SAVEINFO_COMPLETE)) r = SAVEGAME_UNUSABLE;
+    if (r == SAVEGAME_OK) {
+        // Read into a clone first: a failed read leaves the squads whole.
+        SaveBuffer *saved = CustomSquad_GetSavedSquads();
+        SaveBuffer clone{};
+        if (!saved || SaveGame_AllocBuffer(&clone, saved->payloadSize) != SAVEGAME_OK) r = SAVEGAME_READ_FAILED;
+        if (r == SAVEGAME_OK) r = ReadFile(SAVEKIND_CUSTOM_SQUAD, device, 0, &clone, 1, nullptr);
+        if (r == SAVEGAME_OK) {
+            std::memcpy(saved->payload, clone.payload, saved->payloadSize);
+            CustomSquad_RestoreAll();
+        }
+        if (clone.valid) SaveGame_FreeBuffer(&clone);
+        SaveFlow_KeepProgress();
+        const int settings = ReadFile(SAVEKIND_SETTINGS, device, 0, GameData::GetSettingsSave(), 1, nullptr);
+        if (settings == SAVEGAME_OK) {
+            SaveFlow_MergeProgress();
+            ApplySettings();
+            Show(SAVEMSG_LOADED, SAVEKIND_CUSTOM_SQUAD, SAVEFOLDER_MAIN);
+            GameSettings_SetDirty(0);
+        } else {
+            GameSettings_Reset();
+            if (settings == SAVEGAME_UNUSABLE) r = settings;
+        }
+        ApplyVibration();
+    }
+    SaveFlow_ClosePopup();
+    s.messagesAllowed = 1;
+    if (r == SAVEGAME_OK) {
+        ScreenStack_GoBack("NwCstGame");
+        return;
+    }
+    if (r != SAVEGAME_UNUSABLE) return;
+    GameSettings_Reset();
+    if (SaveFlow_OfferDeleteCorrupt(SAVEMSG_ASK_DELETE_CORRUPT, 0) == SAVEGAME_OK) ScreenStack_GoBack("NwCstGame");
+}
+
+// ---- team sheets
+
+namespace {
+constexpr int kLineUp = 11;
+constexpr int kTakers = TAKER_PENALTY + 1;
+
+struct KeptSheet {
+    int32_t players[TEAMSHEET_ENTRIES];
+    int slotOfRow[kLineUp];
+    int32_t takers[kTakers];
+    int32_t captain;
+};
+
+void KeepSheet(int side, KeptSheet *k)
+{
+    TeamSheet_GetLineup(side, k->players);
+    for (int row = 0; row < kLineUp; row++) k->slotOfRow[row] = TeamMgmt_RowToSlot(side, row);
+    for (int kind = 0; kind < kTakers; kind++) k->takers[kind] = TeamSheet_GetTaker(side, kind);
+    k->captain = TeamSheet_GetCaptain(side);
+}
+
+// The kept players go back: the bench as it was, each of the eleven to the
+// slot that now shows the row he was shown on, takers as they were and the
+// captain found again by his id.
+void PutSheetBack(int side, const KeptSheet &k)
+{
+    for (int i = kLineUp; i < TEAMSHEET_ENTRIES; i++) TeamSheet_SetPlayer(side, i, k.players[i]);
+    for (int row = 0; row < kLineUp; row++) {
+        const int from = k.slotOfRow[row], to = TeamMgmt_RowToSlot(side, row);
+        if (from >= 0 && from < kLineUp && to >= 0 && to < kLineUp) TeamSheet_SetPlayer(side, to, k.players[from]);
+    }
+    for (int kind = 0; kind < kTakers; kind++) TeamSheet_SetTaker(side, kind, k.takers[kind]);
+    for (int i = 0; i < TEAMSHEET_ENTRIES; i++)
+        if (TeamSheet_GetPlayer(side, i) == k.captain) TeamSheet_SetCaptainIndex(side, i);
+}
+} // namespace
+
+void SaveFlow_LoadTeamSheet()
+{
+    const int side = s.request.teamSlot;
+    if (side < 0 || side > 1) return;
+    const int device = s.device;
+    const bool inMatch = TeamSheet_IsInMatch() != 0;
+    KeptSheet kept{};
+    if (inMatch) KeepSheet(side, &kept);
+    const int32_t club = TeamSheet_GetClubId(side);
+    s.messagesAllowed = 0;
+    // A kind without a file of its own (no payload) has nothing to read.
+    const int kind = s.request.saveKind;
+    const uint32_t bytes = kind >= 0 && kind < SAVEKIND_COUNT ? SAVEGAME_PAYLOAD_BYTES[kind] : 0;
+    SaveBuffer buffer{};
+    int r = bytes > 0 ? SaveGame_AllocBuffer(&buffer, bytes) : SAVEGAME_READ_FAILED;
+    if (r == SAVEGAME_OK) r = ReadFile(kind, device, 0, &buffer, 0, nullptr);
+    if (buffer.valid) SaveGame_FreeBuffer(&buffer);
+    SaveFlow_ClosePopup();
+    if (r != SAVEGAME_OK) {
+        if (r == SAVEGAME_UNUSABLE && DeviceState(device) == SAVEGAME_OK)
+            SaveFlow_OfferDeleteCorrupt(SAVEMSG_ASK_DELETE_CORRUPT, 0);
+        Show(SAVEMSG_LOAD_FAILED);
+        TeamSheet_AutoSelect(side, club, 0, 0);
+        s.messagesAllowed = 1;
+        return;
+    }
+    Show(SAVEMSG_LOADED);
+    if (inMatch || TeamSheet_GetClubId(side) != club) TeamSheet_SetupForClub(side, TeamSheet_GetClubId(side));
+    if (s.request.onDone) s.request.onDone(device, s.lists, 0);
+    if (inMatch) PutSheetBack(side, kept);
+    s.messagesAllowed = 1;
+}
 
 // ---- whole-game load
 

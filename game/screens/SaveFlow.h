@@ -258,6 +258,18 @@ void SaveFlow_SaveTournament();
 void SaveFlow_LoadTournament();
 void SaveFlow_SaveSettings(int device, SaveFlowContinuation continuation);
 void SaveFlow_SaveDataEdit(int device, SaveFlowContinuation continuation);
+// Custom teams: the selected custom team's save (the custom editors'
+// on-done, back to career management after it; the Stay form returns to
+// its caller), a custom slot's deletion (0..3) and the load of the saved
+// custom teams with the settings.
+void SaveFlow_SaveCustomTeam(int device);
+void SaveFlow_SaveCustomTeamStay(int device);
+void SaveFlow_DeleteCustomTeam(int slot);
+void SaveFlow_LoadCustomTeams(int device);
+// Loads a team sheet for the side held in the request's team slot code; a
+// failed load rebuilds the side's sheet automatically. In a match the
+// side's line-up, takers and captain are kept through it.
+void SaveFlow_LoadTeamSheet();
 int SaveFlow_LoadGame(int device);
 void SaveFlow_LoadGameHere();
 void SaveFlow_LoadChosenGame(int device, SaveFolderList *lists, int unused);

@@ -208,10 +208,11 @@ void Upgrade_SaveDone(int device, SaveFolderList *, int)
     const MatchScoreRecord *last = MatchScore_GetRecord();
     const int32_t slot = -2 - s.winner;
     if (last && last->origin == UPGRADE_ORIGIN_CAREER && slot >= 0 && slot < SAVEFLOW_CUSTOM_SLOTS) {
-        // The career's competition is over for this team. Its own record is
-        // written with the custom squads' saves; the settings keep the
-        // upgrade meanwhile.
+        // The career's competition is over for this team: the team is saved
+        // with its upgrade, and that save goes back to career management.
         SaveFlow_SetCareerFlag(SAVEFLOW_TEAM_CUSTOM_FIRST + slot, 0);
+        SaveFlow_SaveCustomTeam(device);
+        return;
     }
     SaveFlow_SaveSettings(device, BackToCareer);
 }

@@ -106,7 +106,7 @@ protected:
         g_asked.clear();
         g_shown.clear();
         std::memset(SaveFlow_GetSaveInfo(), 0, SAVEINFO_BYTES);
-        screens.Make({"StartScrn", "TestScreen", "SelMemCrd", "Load", "League", "Fixtures"});
+        screens.Make({"StartScrn", "TestScreen", "SelMemCrd", "Load", "League", "Fixtures", "ManageCust", "NwCstGame"});
     }
     void TearDown() override
     {
@@ -254,6 +254,134 @@ TEST_F(SaveFlowTest, CompetitionSaveMarksTheSlotOnlyOnceEverythingIsWritten)
                  SLOTPACK_USED);
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("SelMemCrd"));
     (void)oldTournament;
+}
+
+// The custom slot of the selected custom team: none chosen is slot 3.
+constexpr int kCustomSlot = SAVEFLOW_CUSTOM_SLOTS - 1;
+
+// A custom team save: SaveInfo first saying the folder is incomplete, then
+// the custom squads, the settings and SaveInfo complete with the slot's
+// flags; back to career management.
+TEST_F(SaveFlowTest, CustomTeamSaveWritesSaveInfoFirstAndLast)
+{
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    SaveFlow_SetCareerFlag(SAVEFLOW_TEAM_CUSTOM_FIRST + kCustomSlot, 1);
+    const auto squadsBefore = fs::last_write_time(PathOf("CustomSquad0.dat"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ScreenStack_Push("ManageCust");
+    ScreenStack_Push("Load");
+    SaveFlow_SaveCustomTeam(SAVEGAME_DEVICE_HARD_DISK);
+    EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-SAVED-HD");
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("ManageCust"));
+    const std::string info = Bytes("SaveInfo0.dat");
+    EXPECT_EQ(Word(info, SAVEINFO_COMPLETE), 1);
+    EXPECT_EQ(Word(info, SAVEINFO_CUSTOM_SAVED + 4 * kCustomSlot), 1);
+    EXPECT_EQ(Word(info, SAVEINFO_CAREER_SAVED + 4 * kCustomSlot), 0);
+    EXPECT_EQ(Word(info, SAVEINFO_SETTINGS_SAVED), 1);
+    EXPECT_GT(Word(info, SAVEINFO_CUSTOM_TIME + 8), 0); // the year
+    const auto squads = fs::last_write_time(PathOf("CustomSquad0.dat"));
+    EXPECT_GT(squads, squadsBefore);
+    EXPECT_LE(squads, fs::last_write_time(PathOf("Settings0.dat")));
+    EXPECT_LE(fs::last_write_time(PathOf("Settings0.dat")), fs::last_write_time(PathOf("SaveInfo0.dat")));
+
+    // The slot is saved now: "No" to overwriting it writes nothing.
+    const auto infoTime = fs::last_write_time(PathOf("SaveInfo0.dat"));
+    g_answers = {SAVEFLOW_ANSWER_NO};
+    SaveFlow_SaveCustomTeam(SAVEGAME_DEVICE_HARD_DISK);
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(fs::last_write_time(PathOf("SaveInfo0.dat")), infoTime);
+
+    // The Stay form stays where it was called from.
+    ScreenStack_Push("Load");
+    g_answers = {SAVEFLOW_ANSWER_YES};
+    SaveFlow_SaveCustomTeamStay(SAVEGAME_DEVICE_HARD_DISK);
+    EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-SAVED-HD");
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("Load"));
+}
+
+// A failed write stops the save there: nothing after it is written, and the
+// folder stays marked incomplete so the next load reports it damaged.
+TEST_F(SaveFlowTest, CustomTeamSaveStopsAtTheFailedWrite)
+{
+    const char *const blocked[] = {"CustomSquad0.dat", "Settings0.dat"};
+    for (const char *b : blocked) {
+        fs::remove_all(root + "/Main Game Save");
+        ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+        std::memset(SaveFlow_GetSaveInfo() + SAVEINFO_FLAGS, 0, SAVEINFO_FLAGS_BYTES);
+        const auto settingsBefore = fs::last_write_time(PathOf("Settings0.dat"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        fs::remove(PathOf(b));
+        Block(b);
+        ScreenStack_Push("ManageCust");
+        ScreenStack_Push("Load");
+        SaveFlow_SaveCustomTeam(SAVEGAME_DEVICE_HARD_DISK);
+        EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-SAVEFAILED-HD") << b;
+        EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("Load")) << b;
+        const std::string info = Bytes("SaveInfo0.dat");
+        EXPECT_EQ(Word(info, SAVEINFO_COMPLETE), 0) << b;
+        EXPECT_EQ(Word(info, SAVEINFO_CUSTOM_SAVED + 4 * kCustomSlot), 0) << b;
+        if (std::strcmp(b, "CustomSquad0.dat") == 0)
+            EXPECT_EQ(fs::last_write_time(PathOf("Settings0.dat")), settingsBefore);
+        else
+            EXPECT_TRUE(Whole(Bytes("CustomSquad0.dat")));
+    }
+    // The whole-game load then finds the folder damaged.
+    fs::remove_all(PathOf("Settings0.dat"));
+    EXPECT_EQ(SaveFlow_LoadGame(SAVEGAME_DEVICE_HARD_DISK), SAVEGAME_UNUSABLE);
+}
+
+// Deleting a custom slot clears its flags, its career entry and every
+// custom career's progress words; the unlock words stay.
+TEST_F(SaveFlowTest, CustomTeamDeleteClearsTheSlotAndCareerProgress)
+{
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    const int slot = 1;
+    uint8_t *info = SaveFlow_GetSaveInfo();
+    LittleEndian_Put32(info + SAVEINFO_CUSTOM_SAVED + 4 * slot, 1);
+    LittleEndian_Put32(info + SAVEINFO_CUSTOM_SAVED + 4 * 2, 1);
+    LittleEndian_Put32(info + SAVEINFO_CAREER_SAVED + 4 * slot, 1);
+    const uint32_t entry = SAVEINFO_TOURNAMENT_SLOTS + (SAVEFLOW_CAREER_SLOT_BASE + slot) * SAVEINFO_TOURNAMENT_SLOT_BYTES;
+    LittleEndian_Put32(info + entry + SLOTENTRY_PACKED, SLOTPACK_USED);
+    uint8_t *block = GameSettings_GetProgressBlock();
+    ASSERT_NE(block, nullptr);
+    for (int w = 0; w < 276; w++) LittleEndian_Put32(block + 4 * w, 7);
+    SaveFlow_DeleteCustomTeam(slot);
+    EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-DELETESUCESS-HD");
+    const std::string disk = Bytes("SaveInfo0.dat");
+    EXPECT_EQ(Word(disk, SAVEINFO_CUSTOM_SAVED + 4 * slot), 0);
+    EXPECT_EQ(Word(disk, SAVEINFO_CAREER_SAVED + 4 * slot), 0);
+    EXPECT_EQ(Word(disk, SAVEINFO_CUSTOM_SAVED + 4 * 2), 1);
+    EXPECT_FALSE(Word(disk, entry + SLOTENTRY_PACKED) & SLOTPACK_USED);
+    EXPECT_EQ(Word(disk, SAVEINFO_COMPLETE), 1);
+    struct Case {
+        int word, expected;
+    };
+    const Case cases[] = {{0, 7}, {5, 7}, {6, 0}, {30, 0}, {31, 7}, {35, 7}, {36, 0}, {251, 0}, {271, 7}, {275, 7}};
+    for (const Case &c : cases) EXPECT_EQ(LittleEndian_S32(block + 4 * c.word), c.expected) << c.word;
+    // A failed write is reported as such.
+    fs::remove(PathOf("CustomSquad0.dat"));
+    Block("CustomSquad0.dat");
+    SaveFlow_DeleteCustomTeam(slot);
+    EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-DELETEFAILED-HD");
+}
+
+TEST_F(SaveFlowTest, CustomTeamLoadWithoutASavedSlotSaysSo)
+{
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    ScreenStack_Push("Load");
+    SaveFlow_LoadCustomTeams(SAVEGAME_DEVICE_HARD_DISK);
+    EXPECT_EQ(g_shown.back(), "STR-PC-MESSAGE-NOSAVEGAME-HD");
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("Load"));
+
+    // Once saved, the load brings the settings back and goes to the slot
+    // (the language it applies takes the test's texts away).
+    GameSettings_SetMusicVolume(19);
+    SaveFlow_SaveCustomTeam(SAVEGAME_DEVICE_HARD_DISK);
+    GameSettings_Reset();
+    ScreenStack_Push("Load");
+    SaveFlow_LoadCustomTeams(SAVEGAME_DEVICE_HARD_DISK);
+    EXPECT_EQ(GameSettings_GetMusicVolume(), 19);
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("NwCstGame"));
 }
 
 TEST_F(SaveFlowTest, AutoLoadWithoutASaveOpensTheMainMenu)
