@@ -105,7 +105,10 @@ void ComputeLateGoals()
     GoalEntry last;
     int index = -1, team = -1;
     TeamStats_GetLastGoal(&last, &index, &team);
-    if (index < 0 || MatchClock_GetSeconds() / 60 - last.minute >= MATCHFACTS_LATE_MINUTES) return;
+    // A goal logged in stoppage time outside any period has no minute: not late.
+    if (index < 0 || last.minute == TEAMSTATS_UNSET ||
+        MatchClock_GetSeconds() / 60 - last.minute >= MATCHFACTS_LATE_MINUTES)
+        return;
     if (g0 == g1) s.facts[MATCHFACTS_LATE_EQUALISER] = 1;
     const int difference = g0 > g1 ? g0 - g1 : g1 - g0;
     if (difference == 1 && team == s.facts[MATCHFACTS_SCORE_WINNER]) s.facts[MATCHFACTS_LATE_DECIDER] = 1;
