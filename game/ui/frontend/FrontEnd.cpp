@@ -770,7 +770,10 @@ int32_t FrontEnd_GetRewardKind()
     const uint8_t *entry = SelectedEntry(&kind);
     if (!entry) return REWARD_NONE;
     if (kind == REWARDSEL_PLAYER) return REWARD_PLAYER;
-    return FieldAt(entry, kRewardKindAt);
+    // The kind comes from the competition table on disk: one outside the
+    // known kinds is no reward.
+    const int32_t reward = FieldAt(entry, kRewardKindAt);
+    return reward >= REWARD_SHIRT && reward <= REWARD_NONE ? reward : REWARD_NONE;
 }
 
 int32_t FrontEnd_GetRewardKey()
