@@ -1,4 +1,5 @@
 #include "game/presentation/Presentation.h"
+#include "Core/system/FileLog.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudPanels.h"
 
@@ -32,6 +33,8 @@
 #include "game/rules/Shootout.h"
 #include "game/world/camera/View.h"
 #include "game/world/screen/Transition.h"
+
+#include <cstdio>
 
 namespace {
 // The previous match state after a scenario start.
@@ -605,6 +608,11 @@ void Presentation_StartStep()
     s.transitionStarted = 0;
     s.uncovered = 0;
     s.skipAsked = 0;
+    // Under the debug output, each step names itself, so a run watched from
+    // outside can tell a held scene from a stalled picture.
+    char note[64];
+    std::snprintf(note, sizeof note, "Presentation: scene %d, step kind %d\n", s.scene, step->kind);
+    FileLog_DebugOutput(note);
     if (step->kind == PRESSTEP_INTRO) {
         s.lineUpMs = 0;
         s.lineUpSkipped = 0;

@@ -148,6 +148,17 @@ protected:
         return n;
     }
 
+    // The last line of the game's output that starts with `prefix`, without it.
+    std::string LastLine(const std::string &prefix) const
+    {
+        std::string all = Log();
+        size_t last = all.rfind(prefix);
+        if (last == std::string::npos)
+            return "";
+        size_t end = all.find('\n', last);
+        return all.substr(last + prefix.size(), end == std::string::npos ? std::string::npos : end - last - prefix.size());
+    }
+
     // The screen the game named last ("" before the first).
     std::string LastScreen() const
     {
@@ -516,12 +527,16 @@ TEST_F(GameWindowTest, FullTimeAFriendlyReachesItsResultAndTheMenuQuits)
             GamePicture now = Grab("match");
             frozen = now.DifferenceFrom(last) < 0.0005f ? frozen + 1 : 0;
             EXPECT_LT(frozen, 3) << "the match picture stood still for a minute and a half";
-            std::printf("[e2e %6.1f s]   %s, %.0f%% grass\n", game.ElapsedMs() / 1000.0, screen.c_str(), 100 * now.Grass());
+            std::printf("[e2e %6.1f s]   %s, %.0f%% grass; %s\n", game.ElapsedMs() / 1000.0, screen.c_str(),
+                        100 * now.Grass(), LastLine("Presentation: ").c_str());
             std::fflush(stdout);
             last = now;
         }
     }
-    ASSERT_TRUE(WaitForScreen("MatchScore", 5000)) << "no result screen\n" << Log();
+    if (!WaitForScreen("MatchScore", 5000)) {
+        KeepGrabs();
+        FAIL() << "no result screen\n" << Log();
+    }
     Step("the result screen shows");
     Sleep(3000);
     GamePicture result = Grab("result");
