@@ -160,7 +160,10 @@ void Drop(NameTool *tool)
 // The bytes of AttribNw.bin the tool writes back: every section the header
 // counts, from the image start (bytes past them are not part of the file's
 // layout).
-uint32_t AttribBytes(const WorldDb &db) { return (uint32_t)(db.listed + (size_t)kListedBytes * db.listedCount - db.attribImage); }
+uint32_t AttribBytes(const WorldDb &db)
+{
+    return (uint32_t)(db.listed + (size_t)kListedBytes * db.listedCount - db.attribImage);
+}
 
 bool HasPool(const WorldDb &db) { return db.pool && db.poolSize > 0; }
 

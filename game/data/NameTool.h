@@ -38,12 +38,15 @@ struct NameTool {
 int NameTool_Load(NameTool *tool, const char *dataFolder);
 // Drops the loaded images.
 void NameTool_Free(NameTool *tool);
-// The rewrite: the names file and the database file are written whole under
-// temporary names beside the old ones, flushed to disk, and renamed over the
-// old ones only when every step succeeded; then the tool is reloaded from the
-// new files and the listing is written. 1 on success. On a failure before the
-// renames the old files stay as they were (the temporaries are removed) and
-// the tool is reloaded from them.
+// The rewrite: the listing is started anew (a listing that cannot be made
+// stops the rewrite before anything else), the names file and the database
+// file are written whole under temporary names beside the old ones, flushed
+// to disk, and renamed over the old ones only when every step succeeded;
+// then the tool is reloaded from the new files and lists every club with its
+// manager and squad as the game will show them. 1 on success. On a failure
+// before the renames the old files stay as they were (the temporaries are
+// removed) and the tool is reloaded from them. A database with more players
+// and managers than a 16-bit surname field can number is left alone.
 int NameTool_Run(NameTool *tool);
 // Writes the variant of `surname` (at most 15 characters) into `out`: the
 // vowels of positions 1..15 swapped by the first rule; when that changes
