@@ -911,6 +911,14 @@ const char *WorldDb_GetListedPlayerSurname(int32_t playerId)
     return nullptr;
 }
 
+const char *WorldDb_FirstNameOfField(const WorldDb *db, int32_t field)
+{
+    if (!db || field < INT16_MIN || field > INT16_MAX) return s_space;
+    return FirstNameOfField(db, (int16_t)field);
+}
+
+const char *WorldDb_NameEntryText(const WorldDb *db, int32_t index) { return db ? NameEntry(db, index) : s_blank; }
+
 void WorldDb_MakeInitials(char *out, const char *firstName, const char *surname)
 {
     auto up = [](char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 32) : c; };

@@ -206,6 +206,12 @@ const char *WorldDb_GetListedPlayerSurname(int32_t playerId);
 void WorldDb_MakeInitials(char *out, const char *firstName, const char *surname);
 int32_t WorldDb_CountPlayersBefore(int32_t clubId, int32_t playerId);
 const char *WorldDb_GetBlankName();
+// The name rules of the accessors over a given database (the name tool
+// keeps one of its own): the text of a first-name field (" " for none or
+// outside the pool; without a pool the field's one-letter name) and of a
+// surname entry ("" outside the entries).
+const char *WorldDb_FirstNameOfField(const WorldDb *db, int32_t field);
+const char *WorldDb_NameEntryText(const WorldDb *db, int32_t index);
 
 // Text helpers.
 void WorldDb_FoldAccents(char *text);
