@@ -333,10 +333,26 @@ void RefreshList(int side)
     }
 }
 
+// The list's cursor is its highlighted row (the runtime moves it); the
+// chosen row follows it, and the top row keeps it in view.
+int CursorOf(int side) { return Layout_GetItemValue(TmKeys_List(side)); }
+
+void PlaceCursor(int side, int row)
+{
+    const int32_t key = TmKeys_List(side);
+    LayoutItem *item = Layout_GetItem(key);
+    if (!item) return;
+    item->value = (int8_t)row;
+    item->chosenRow = (int8_t)row;
+    const int visible = Layout_GetListRows(key) > 0 ? Layout_GetListRows(key) : TMKEYS_LIST_ROWS;
+    if (row < item->topRow) item->topRow = (int8_t)row;
+    else if (row >= item->topRow + visible) item->topRow = (int8_t)(row - visible + 1);
+}
+
 void SetCursor(int side, int row)
 {
     Layout_SetListTop(TmKeys_List(side), 0);
-    Layout_SetListCursor(TmKeys_List(side), row);
+    PlaceCursor(side, row);
 }
 
 void SetHeader(int side, const char *text) { Text_SetItemText(TmKeys_Header(side), 0, text, 0, 0); }
@@ -424,7 +440,7 @@ void LineUpSelect(int side, int a)
     SideState &st = s.side[side];
     if (!TeamMgmt_IsRowSelectable(side, a)) {
         Audio_PlaySound(AUDIO_SOUND_POPUP);
-        if (st.firstPick >= 0) Layout_SetListCursor(TmKeys_List(side), st.firstPick);
+        if (st.firstPick >= 0) PlaceCursor(side, st.firstPick);
         return;
     }
     Audio_PlaySound(AUDIO_SOUND_PRESS);
@@ -662,11 +678,10 @@ void MainPageSelect(int side, int entry)
 void MenuBack(int side)
 {
     SideState &st = s.side[side];
-    const int32_t key = TmKeys_List(side);
     Audio_PlaySound(AUDIO_SOUND_BACK);
     switch (st.subState) {
     case TEAMMGMT_SUB_MAIN:
-        if (Layout_GetListCursor(key) != TEAMMGMT_MENU_READY) SetCursor(side, TEAMMGMT_MENU_READY);
+        if (CursorOf(side) != TEAMMGMT_MENU_READY) SetCursor(side, TEAMMGMT_MENU_READY);
         else TeamMgmt_SwitchPanel(side, TEAMMGMT_PANEL_READY);
         return;
     case TEAMMGMT_SUB_MARKING:
@@ -707,7 +722,7 @@ void MenuBack(int side)
 void MenuActionSeven(int side)
 {
     SideState &st = s.side[side];
-    const int row = Layout_GetListCursor(TmKeys_List(side));
+    const int row = CursorOf(side);
     switch (st.subState) {
     case TEAMMGMT_SUB_CAPTAIN:
         st.captainRow = RowOfSheetIndex(side, TeamSheet_GetCaptainIndex(side));
@@ -736,11 +751,10 @@ void MenuActionSeven(int side)
 void SkipExcluded(int side)
 {
     SideState &st = s.side[side];
-    const int32_t key = TmKeys_List(side);
     const int count = ListCount(side);
-    int row = Layout_GetListCursor(key);
+    int row = CursorOf(side);
     if (st.panel == TEAMMGMT_PANEL_MENU && st.subState == TEAMMGMT_SUB_WARNING) {
-        if (row < kWarningRevert) Layout_SetListCursor(key, Layout_GetLastAction() == LAYOUT_ACTION_UP ? kWarningReturn : kWarningRevert);
+        if (row < kWarningRevert) PlaceCursor(side, Layout_GetLastAction() == LAYOUT_ACTION_UP ? kWarningReturn : kWarningRevert);
         return;
     }
     const int step = Layout_GetLastAction() == LAYOUT_ACTION_UP ? -1 : 1;
@@ -751,14 +765,14 @@ void SkipExcluded(int side)
             if (row < 0 || row >= count) break;
         }
     }
-    if (row >= 0 && row < count) Layout_SetListCursor(key, row);
+    if (row >= 0 && row < count) PlaceCursor(side, row);
 }
 
 void OnMove(int side)
 {
     SideState &st = s.side[side];
     SkipExcluded(side);
-    const int row = Layout_GetListCursor(TmKeys_List(side));
+    const int row = CursorOf(side);
     if (st.panel == TEAMMGMT_PANEL_FORMATION) {
         TeamMgmt_SetActivePanel(side, FormationOfItem(side, row)); // preview
         st.formBack = 1;
@@ -772,14 +786,14 @@ void OnMove(int side)
 void OnSelect(int side)
 {
     SideState &st = s.side[side];
-    TeamMgmt_SelectRow(side, Layout_GetListCursor(TmKeys_List(side)));
+    TeamMgmt_SelectRow(side, CursorOf(side));
     (void)st;
 }
 
 void OnSeven(int side)
 {
     SideState &st = s.side[side];
-    const int row = Layout_GetListCursor(TmKeys_List(side));
+    const int row = CursorOf(side);
     switch (st.panel) {
     case TEAMMGMT_PANEL_LINEUP:
         if (!TeamMgmt_IsRowSelectable(side, row)) {
@@ -805,7 +819,7 @@ void OnSeven(int side)
 void OnStep(int side, int delta)
 {
     SideState &st = s.side[side];
-    const int row = Layout_GetListCursor(TmKeys_List(side));
+    const int row = CursorOf(side);
     if (st.panel != TEAMMGMT_PANEL_SET_PLAYS || row < kAltEntry) return;
     int f = TeamMgmt_GetAltFormation(side, row - kAltEntry) + delta;
     if (f < 0) f = kCustomFormation;
@@ -907,7 +921,7 @@ void Leave(int side, int panel)
         for (int r = 0; r < kRows; r++) TeamMgmt_SetRowSelectable(side, r, 1);
         break;
     case TEAMMGMT_PANEL_FORMATION:
-        if (Layout_GetListCursor(TmKeys_List(side)) != ItemOfFormation(st.choiceKept)) TeamMgmt_SetActivePanel(side, st.choiceKept);
+        if (CursorOf(side) != ItemOfFormation(st.choiceKept)) TeamMgmt_SetActivePanel(side, st.choiceKept);
         st.formBack = 0;
         break;
     case TEAMMGMT_PANEL_SET_PLAYS:
@@ -1045,7 +1059,15 @@ int TeamMgmt_Init()
     Layout_CreatePage();
     PanelTween_ShowAllNow();
     PanelTween_ActivateAll();
-    Layout_ShowScene(TMKEYS_SCENE);
+    // Without the page in the layout file the two lists are made bare, so
+    // the state still runs (and draws nothing of its own).
+    if (Layout_ShowScene(TMKEYS_SCENE) != 0 || !Layout_GetItem(TmKeys_List(0)) ||
+        Layout_GetItemType(Layout_GetItem(TmKeys_List(0))) != LAYOUT_ITEM_LIST) {
+        Layout_CreatePage();
+        for (int side = 0; side < kSides; side++)
+            Layout_AddItemFromRecord(TmKeys_List(side), LAYOUT_ITEM_LIST, 0, TMKEYS_LIST_ROWS, TmKeys_FrameLayer(side),
+                                     (float)TmKeys_PanelX(side), (float)TMKEYS_LIST_Y, 0, nullptr);
+    }
     Layout_SetScreenCallbacks(&kCallbacks);
     for (int side = 0; side < kSides; side++) {
         const int32_t key = TmKeys_List(side);

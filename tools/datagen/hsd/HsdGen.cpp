@@ -7,11 +7,14 @@
 // HudKeys.h.
 // Scene 3 holds the save and load flow's two pages: the storage-device page
 // on panel layer 3 and the slot page (list, details, decorations) on layer 2.
+// Scene 7 holds the in-game team management's page: per side the frame, list,
+// six panel layers, slot marks and texts, under the keys of TeamMgmtKeys.h.
 // Every output is read back through the game's own readers before it is
 // written.
 #include "Core/file/BigFile.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
+#include "game/screens/TeamMgmtKeys.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
 #include "game/ui/layout/LayoutData.h"
@@ -136,6 +139,80 @@ void SavePages(HsdWriterPayload &page)
         page.texts.push_back(Label(key, 320, 200 + 12 * (int)(key - 10009), kCentre, kPopupTextLayer, 3));
 }
 
+
+// ---- the team management's page -------------------------------------------------------
+
+constexpr int kPracticeLayer = 25;
+
+void TeamMgmtScene(HsdWriterPayload &p)
+{
+    for (int side = 0; side < TMKEYS_SIDES; side++) {
+        const int x = TmKeys_PanelX(side), frame = TmKeys_FrameLayer(side);
+        const int half = (TMKEYS_LIST_ROWS * TMKEYS_ROW_PITCH + 4) / 2;
+        p.elements.push_back(Box(TmKeys_BackTop(side), x, TMKEYS_LIST_Y, TMKEYS_PANEL_WIDTH, half, frame, 0, 0));
+        p.elements.push_back(Box(TmKeys_BackBottom(side), x, TMKEYS_LIST_Y + half, TMKEYS_PANEL_WIDTH, half, frame, 0, 0));
+        p.elements.push_back(Box(TmKeys_RowHighlight(side), x + 2, TMKEYS_LIST_Y, TMKEYS_PANEL_WIDTH - 4, TMKEYS_ROW_PITCH, frame, 1, 2));
+        for (int slot = 0; slot < TMKEYS_SLOT_MARKS; slot++)
+            p.elements.push_back(Box(TmKeys_SlotMark(side, slot), x + TMKEYS_PANEL_WIDTH - 20 - 10 * slot, TMKEYS_LIST_Y, 8, 8,
+                                     TmKeys_PanelLayer(2, side), 2, 1));
+        // Header bar with the club's name and the panel's header.
+        p.elements.push_back(Box(TmKeys_BackTop(side) + 50u, x, TMKEYS_PANEL_Y, TMKEYS_PANEL_WIDTH, 36, frame, 0, 1));
+        p.texts.push_back(Label(TmKeys_ClubName(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 2, kCentre, frame, 3));
+        p.texts.push_back(Label(TmKeys_Header(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 18, kCentre, frame, 3));
+        for (int row = 0; row < TMKEYS_LIST_ROWS; row++) {
+            const int y = TMKEYS_LIST_Y + TMKEYS_ROW_PITCH * row;
+            p.texts.push_back(Label(TmKeys_RowNumber(side, row), x + 6, y, kLeft, frame, 3));
+            p.texts.push_back(Label(TmKeys_RowName(side, row), x + 30, y, kLeft, frame, 3));
+            p.texts.push_back(Label(TmKeys_RowSecond(side, row), x + 180, y, kLeft, frame, 3));
+        }
+        p.texts.push_back(Label(TmKeys_Status(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_LIST_Y + 2,
+                                kCentre, TmKeys_PanelLayer(3, side), 3));
+        p.texts.push_back(Label(TmKeys_Prompt(side), x + TMKEYS_PANEL_WIDTH / 2, 440, kCentre, TmKeys_PanelLayer(5, side), 3));
+        HsdWriterText waiting = Label(TmKeys_Waiting(side), x + TMKEYS_PANEL_WIDTH - 60, TMKEYS_LIST_Y, kLeft,
+                                      TmKeys_PanelLayer(2, side), 3);
+        p.texts.push_back(waiting);
+        for (int n = 0; n < TMKEYS_DETAIL_VALUES; n++)
+            p.texts.push_back(Label(TmKeys_Detail(side, n), x + 20 + 22 * n, 300, kLeft, TmKeys_DetailsLayer(side), 3));
+        p.texts.push_back(Label(TmKeys_PracticeText(side), x + TMKEYS_PANEL_WIDTH / 2, 460, kCentre, kPracticeLayer, 3));
+        HsdWriterMenuItem list;
+        list.type = kItemList;
+        list.key = (uint32_t)TmKeys_List(side);
+        list.rowPitch = TMKEYS_ROW_PITCH;
+        list.visibleRows = TMKEYS_LIST_ROWS;
+        list.panelLayer = frame;
+        list.pairs = {{kElemText, (uint32_t)TmKeys_RowName(side, 0)}, {kElemRowHighlight, TmKeys_RowHighlight(side)}};
+        p.menuItems.push_back(list);
+    }
+}
+
+// The keys the team management looks up, each of them in its scene.
+bool CheckTeamMgmtKeys()
+{
+    bool ok = true;
+    auto text = [&](int32_t key) {
+        if (!HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_TEXTS, (uint32_t)key, nullptr)) {
+            std::fprintf(stderr, "hsdgen: text %d missing from the team management's page\n", key);
+            ok = false;
+        }
+    };
+    for (int side = 0; side < TMKEYS_SIDES; side++) {
+        for (int row = 0; row < TMKEYS_LIST_ROWS; row++) {
+            text(TmKeys_RowName(side, row));
+            text(TmKeys_RowNumber(side, row));
+            text(TmKeys_RowSecond(side, row));
+        }
+        for (int32_t key : {TmKeys_Header(side), TmKeys_Status(side), TmKeys_Prompt(side), TmKeys_ClubName(side),
+                            TmKeys_Waiting(side), TmKeys_PracticeText(side)})
+            text(key);
+        if (!HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_MENU_ITEMS, (uint32_t)TmKeys_List(side), nullptr)) ok = false;
+        for (uint32_t key : {TmKeys_BackTop(side), TmKeys_BackBottom(side), TmKeys_RowHighlight(side)})
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, key, nullptr);
+        for (int slot = 0; slot < TMKEYS_SLOT_MARKS; slot++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_SlotMark(side, slot), nullptr);
+    }
+    if (!ok) std::fprintf(stderr, "hsdgen: the team management's page lacks keys\n");
+    return ok;
+}
 
 // ---- the match HUD's screens -----------------------------------------------------------
 
@@ -592,6 +669,7 @@ HsdWriterFile Layout()
     PlayScene(f.scenes[HUD_SCENE_PLAY]);
 
     SavePages(f.scenes[kSaveScene]);
+    TeamMgmtScene(f.scenes[TMKEYS_SCENE]);
     return f;
 }
 
@@ -754,6 +832,7 @@ int main(int argc, char **argv)
     }
     if (!CheckSavePageKeys()) return 1;
     if (!CheckHudKeys()) return 1;
+    if (!CheckTeamMgmtKeys()) return 1;
     FILE *out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "hsdgen: cannot write %s\n", argv[1]);
