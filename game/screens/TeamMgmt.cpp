@@ -2,12 +2,15 @@
 
 #include "Core/text/Language.h"
 #include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
+#include "game/match/Condition.h"
 #include "game/match/TeamMgmt.h"
 #include "game/presentation/audio/Audio.h"
+#include "game/screens/MatchOverlay.h"
 #include "game/screens/TeamMgmtKeys.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/layout/LayoutData.h"
@@ -53,6 +56,20 @@ constexpr float kWaitingScale = 77.0f;
 constexpr int kRoutinePitch = 14;
 constexpr int kReadyPanelHeight = 20, kPlayerPanelHeight = 159, kListExtra = 4;
 constexpr int kMenuRowsShown = 11, kSetPlayRowsShown = 10;
+
+// Player details: the attribute numbers shown for an outfield player and for
+// a goalkeeper (-1: a blank place), the value from which a value takes the
+// strong colour, and the edition-club positions whose values stay blank.
+constexpr int kOutfieldAttributes[TMKEYS_DETAIL_BARS] = {11, 12, 8, 10, 6, 7, 9, 4, 0, 1, 2};
+constexpr int kKeeperAttributes[TMKEYS_DETAIL_BARS] = {16, 15, 18, 17, 13, 14, -1, 4, 0, 1, 2};
+constexpr int kPositionKeeper = 0;
+constexpr int kStrongValue = 80, kColourStrong = 55, kColourPlain = 1;
+constexpr int kHiddenEditionA = 1, kHiddenEditionB = 3;
+constexpr int32_t kFirstCustomPlayer = -81, kLastCustomPlayer = -2;
+constexpr float kBarShift = 27.0f;
+constexpr int kDetailAge = 0, kDetailHeight = 1, kDetailFirstAttribute = 2;
+// The platform hook's notice when the confirmation page ends the management.
+constexpr int kNoticeInMatch = 5, kNoticeOutside = 6;
 
 // Layer codes of a panel's entry: show the layer and its texts, hide them,
 // or leave the layer as it is.
@@ -388,6 +405,71 @@ void ApplyLayers(int panel, int side)
         for (int layer = TMKEYS_DETAILS_LAYER; layer < TMKEYS_DETAILS_LAYER + kSides; layer++) SetLayer(layer, 1);
 }
 
+// ---- player details ------------------------------------------------------------------
+
+bool ShowsPlayers(const SideState &st)
+{
+    if (st.panel == TEAMMGMT_PANEL_LINEUP || st.panel == TEAMMGMT_PANEL_ORDER) return true;
+    if (st.panel != TEAMMGMT_PANEL_MENU) return false;
+    switch (st.subState) {
+    case TEAMMGMT_SUB_POSITIONS:
+    case TEAMMGMT_SUB_CUSTOM_PLAYERS:
+    case TEAMMGMT_SUB_CAPTAIN:
+    case TEAMMGMT_SUB_TAKER_LIST: return true;
+    case TEAMMGMT_SUB_MARKING: return st.markPick < 0;
+    default: return false;
+    }
+}
+
+void SetBar(uint32_t key, float x, float y, float width, int visible)
+{
+    const int sprite = Layout_GetSpriteIndex((int32_t)key, 0);
+    if (sprite < 0) return;
+    float w = 0.0f, h = 0.0f;
+    Layout_GetSpriteSize(sprite, &w, &h);
+    Layout_SetSpriteSize(sprite, std::floor(width), h);
+    Layout_SetSpritePosition(sprite, x, y);
+    Layout_SetSpriteVisible(sprite, visible);
+}
+
+// The details of the player on the row at the cursor: age, height, eleven
+// attribute values with their bars, and the stamina bar.
+void RefreshDetails(int side)
+{
+    SideState &st = s.side[side];
+    const int row = CursorOf(side);
+    const int32_t id = ShowsPlayers(st) ? TeamMgmt_GetRowPlayer(side, row) : TEAMMGMT_NO_PLAYER;
+    const bool shown = id != TEAMMGMT_NO_PLAYER;
+    const int32_t club = side == 0 ? MatchInfo_GetHomeClub() : MatchInfo_GetAwayClub();
+    const int32_t edition = WorldDb_GetEditionClubIndex(club);
+    const bool ownPlayer = CustomSquad_IsCreatedPlayer(id) || (id >= kFirstCustomPlayer && id <= kLastCustomPlayer);
+    const bool blank = !shown || ((edition == kHiddenEditionA || edition == kHiddenEditionB) && !ownPlayer);
+    const bool keeper = shown && WorldDb_GetPlayerPosition(id, 0) == kPositionKeeper;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", shown ? (int)WorldDb_GetPlayerAge(id) : 0);
+    Text_SetItemText(TmKeys_Detail(side, kDetailAge), 0, shown ? text : "", 0, 1);
+    std::snprintf(text, sizeof text, "%d", shown ? (int)WorldDb_GetPlayerHeight(id) : 0);
+    Text_SetItemText(TmKeys_Detail(side, kDetailHeight), 0, shown ? text : "", 0, 1);
+    const float barX = (float)(TmKeys_PanelX(side) + TMKEYS_BAR_X) - (shown ? kBarShift : 0.0f);
+    for (int n = 0; n < TMKEYS_DETAIL_BARS; n++) {
+        const int attribute = keeper ? kKeeperAttributes[n] : kOutfieldAttributes[n];
+        const int value = shown && attribute >= 0 ? (int)WorldDb_GetPlayerAttribute(id, attribute) : 0;
+        const int32_t key = TmKeys_Detail(side, kDetailFirstAttribute + n);
+        std::snprintf(text, sizeof text, "%d", value);
+        Text_SetItemText(key, 0, blank || attribute < 0 ? "" : text, 0, 1);
+        Text_SetItemOverrideColour(key, 0, Argb(value >= kStrongValue ? kColourStrong : kColourPlain, kAlphaOn));
+        SetBar(TmKeys_Bar(side, n), barX, (float)(TMKEYS_BAR_Y + TMKEYS_BAR_PITCH * n),
+               (float)value * 0.01f * (float)TMKEYS_BAR_WIDTH, shown && !blank && attribute >= 0);
+    }
+    float stamina = 0.0f;
+    if (shown) {
+        const int index = SheetIndexOfRow(side, row);
+        stamina = s.inMatch ? Condition_GetStamina(side, index) : (float)Competition_GetPlayerFitness(id);
+    }
+    SetBar(TmKeys_StaminaBar(side), barX, (float)(TMKEYS_BAR_Y + TMKEYS_BAR_PITCH * TMKEYS_DETAIL_BARS),
+           stamina * 0.01f * (float)TMKEYS_BAR_WIDTH, shown);
+}
+
 // ---- set plays ---------------------------------------------------------------------
 
 void PlaceSlotMarks(int side)
@@ -630,8 +712,10 @@ void MenuSelect(int side, int row)
             SetCursor(side, TEAMMGMT_MENU_CONFIRM);
             break;
         }
+        MatchOverlay_SetIntroWords(row == 0 ? 1 : 0, side);
         for (int other = 0; other < kSides; other++) TeamMgmt_SwitchPanel(other, TEAMMGMT_PANEL_READY);
         if (s.active) Commit();
+        Menu_OnTeamMgmtNotice(s.inMatch ? kNoticeInMatch : kNoticeOutside);
         return;
     case TEAMMGMT_SUB_WARNING:
         if (row == kWarningRevert) RevertSide(side);
@@ -1119,7 +1203,10 @@ int TeamMgmt_Update()
 {
     Layout_UpdateMenu();
     for (int side = 0; side < kSides; side++) UpdatePanel(side);
-    for (int side = 0; side < kSides; side++) RefreshList(side);
+    for (int side = 0; side < kSides; side++) {
+        RefreshList(side);
+        RefreshDetails(side);
+    }
     if (s.active) {
         if (s.commitFlag) {
             Commit();

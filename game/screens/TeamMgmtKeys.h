@@ -9,7 +9,7 @@ constexpr int TMKEYS_SIDES = 2;
 // Panel layers 1..22 alternate between the sides (odd layers side 0's, even
 // side 1's): the side's frame and list on 1 + side, then one layer per panel
 // (3 + 2 x panel + side), then the spare layers up to 22. Layers 27 and 28
-// hold the player details of side 0 and side 1.
+// hold the backdrop of the player details of side 0 and side 1.
 constexpr int TMKEYS_FRAME_LAYER = 1;
 constexpr int TMKEYS_PANEL_LAYER = 3;
 constexpr int TMKEYS_LAST_SIDE_LAYER = 22;
@@ -50,6 +50,16 @@ constexpr uint32_t TmKeys_BackTop(int side) { return 22600u + 100u * (uint32_t)s
 constexpr uint32_t TmKeys_BackBottom(int side) { return 22601u + 100u * (uint32_t)side; }
 constexpr uint32_t TmKeys_RowHighlight(int side) { return 22602u + 100u * (uint32_t)side; }
 constexpr uint32_t TmKeys_SlotMark(int side, int slot) { return 22610u + 100u * (uint32_t)side + (uint32_t)slot; }
+// The player details' eleven attribute bars, the stamina bar, and the
+// backdrop of the details on layer 27 or 28.
+constexpr int TMKEYS_DETAIL_BARS = 11;
+constexpr uint32_t TmKeys_Bar(int side, int n) { return 22620u + 100u * (uint32_t)side + (uint32_t)n; }
+constexpr uint32_t TmKeys_StaminaBar(int side) { return 22631u + 100u * (uint32_t)side; }
+constexpr uint32_t TmKeys_DetailsBack(int side) { return 22632u + 100u * (uint32_t)side; }
+constexpr int TMKEYS_BAR_WIDTH = 60;
+constexpr int TMKEYS_BAR_X = 200; // from the panel's left edge
+constexpr int TMKEYS_BAR_Y = 300;
+constexpr int TMKEYS_BAR_PITCH = 11;
 
 // Layout of a side's panel column (the generator places the items there;
 // the game moves the sprites within it).

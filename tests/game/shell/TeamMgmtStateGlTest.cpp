@@ -133,6 +133,14 @@ TEST(TeamMgmtStateGl, OneHumanSideSwapsTwoPitchRowsPicksACaptainAndCommits)
             run.MoveTo(TEAMMGMT_MENU_LINEUP);
             run.Press(kSelect);
             ASSERT_EQ(TeamMgmt_GetSidePanel(0), TEAMMGMT_PANEL_LINEUP);
+            // The details show the keeper on row 0: his age, then the
+            // keeper's attribute list (16 first, a blank seventh place).
+            const int32_t keeper = TeamMgmt_GetRowPlayer(0, 0);
+            EXPECT_EQ(std::string(Text_GetItemString(TmKeys_Detail(0, 0), 0)), std::to_string(WorldDb_GetPlayerAge(keeper)));
+            const int edition = WorldDb_GetEditionClubIndex(MatchInfo_GetHomeClub());
+            const std::string first = edition == 1 || edition == 3 ? "" : std::to_string(WorldDb_GetPlayerAttribute(keeper, 16));
+            EXPECT_EQ(std::string(Text_GetItemString(TmKeys_Detail(0, 2), 0)), first);
+            EXPECT_STREQ(Text_GetItemString(TmKeys_Detail(0, 2 + 6), 0), "");
             run.MoveTo(1);
             run.Press(kSelect);
             run.MoveTo(2);

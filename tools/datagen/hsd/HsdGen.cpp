@@ -171,8 +171,19 @@ void TeamMgmtScene(HsdWriterPayload &p)
         HsdWriterText waiting = Label(TmKeys_Waiting(side), x + TMKEYS_PANEL_WIDTH - 60, TMKEYS_LIST_Y, kLeft,
                                       TmKeys_PanelLayer(2, side), 3);
         p.texts.push_back(waiting);
-        for (int n = 0; n < TMKEYS_DETAIL_VALUES; n++)
-            p.texts.push_back(Label(TmKeys_Detail(side, n), x + 20 + 22 * n, 300, kLeft, TmKeys_DetailsLayer(side), 3));
+        // Player details: age and height, then a value and a bar per
+        // attribute row, the stamina bar below; their backdrop on 27 or 28.
+        p.elements.push_back(Box(TmKeys_DetailsBack(side), x, TMKEYS_BAR_Y - 24, TMKEYS_PANEL_WIDTH, 160,
+                                 TmKeys_DetailsLayer(side), 0, 0));
+        p.texts.push_back(Label(TmKeys_Detail(side, 0), x + 20, TMKEYS_BAR_Y - 20, kLeft, frame, 3));
+        p.texts.push_back(Label(TmKeys_Detail(side, 1), x + 80, TMKEYS_BAR_Y - 20, kLeft, frame, 3));
+        for (int n = 0; n < TMKEYS_DETAIL_BARS; n++) {
+            const int y = TMKEYS_BAR_Y + TMKEYS_BAR_PITCH * n;
+            p.texts.push_back(Label(TmKeys_Detail(side, 2 + n), x + TMKEYS_BAR_X - 40, y - 2, kLeft, frame, 3));
+            p.elements.push_back(Box(TmKeys_Bar(side, n), x + TMKEYS_BAR_X, y, TMKEYS_BAR_WIDTH, 6, frame, 1, 3));
+        }
+        p.elements.push_back(Box(TmKeys_StaminaBar(side), x + TMKEYS_BAR_X,
+                                 TMKEYS_BAR_Y + TMKEYS_BAR_PITCH * TMKEYS_DETAIL_BARS, TMKEYS_BAR_WIDTH, 6, frame, 1, 3));
         p.texts.push_back(Label(TmKeys_PracticeText(side), x + TMKEYS_PANEL_WIDTH / 2, 460, kCentre, kPracticeLayer, 3));
         HsdWriterMenuItem list;
         list.type = kItemList;
@@ -209,6 +220,11 @@ bool CheckTeamMgmtKeys()
             ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, key, nullptr);
         for (int slot = 0; slot < TMKEYS_SLOT_MARKS; slot++)
             ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_SlotMark(side, slot), nullptr);
+        for (int n = 0; n < TMKEYS_DETAIL_VALUES; n++) text(TmKeys_Detail(side, n));
+        for (int n = 0; n < TMKEYS_DETAIL_BARS; n++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_Bar(side, n), nullptr);
+        for (uint32_t key : {TmKeys_StaminaBar(side), TmKeys_DetailsBack(side)})
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, key, nullptr);
     }
     if (!ok) std::fprintf(stderr, "hsdgen: the team management's page lacks keys\n");
     return ok;
