@@ -50,6 +50,9 @@ constexpr int kSurnameChars = 15, kNameChars = 17;
 // Palette colours of the rows and marks.
 constexpr int kColourPitch = 34, kColourBench = 28, kColourPast = 27;
 constexpr int kColourWaiting = 1;
+constexpr int kColourInjured = 30, kColourBooked = 23, kColourSentOff = 36;
+constexpr int kBooked = 1;
+constexpr int kEntryColours[TEAMMGMT_SUB_ENTRIES] = {30, 31, 33};
 constexpr int kAlphaOn = 255, kAlphaOff = 170;
 constexpr int kWaitingFont = 4;
 constexpr float kWaitingScale = 77.0f;
@@ -243,6 +246,9 @@ void EntryTexts(int side, int entry, char *name, char *number, char *second, int
         PlayerName(id, name, size);
         const bool blank = st.panel == TEAMMGMT_PANEL_LINEUP && (PendingRow(side, row, false) || SentOff(side, row) || Injured(side, row));
         if (!blank) std::snprintf(number, (size_t)size, "%02d", (int)TeamMgmt_GetRowShirt(side, row));
+        // The position text: a hyphen for a fit outfield player.
+        const bool keeper = WorldDb_GetPlayerPosition(id, 0) == kPositionKeeper;
+        if (!keeper && !SentOff(side, row) && !Injured(side, row)) std::snprintf(second, (size_t)size, "%s-", "");
     };
     static const char *const kMenuKeys[TEAMMGMT_MENU_ENTRIES] = {
         "STR_TM_LINEUP", "STR_TM_FORMATION", "STR_CUSTOMFORMATION", "STR_TM_SETPLAYS", "STR_TM_POSITIONS", "STR_TM_CAPTAIN",
@@ -296,18 +302,32 @@ void EntryTexts(int side, int entry, char *name, char *number, char *second, int
     }
     case TEAMMGMT_SUB_MARKING:
         if (st.markPick >= 0) {
-            player(entry);
             const int32_t id = TeamMgmt_GetRowPlayer(other, entry);
-            name[0] = number[0] = '\0';
             if (id != TEAMMGMT_NO_PLAYER) PlayerName(id, name, size);
             return;
         }
         player(entry);
+        second[0] = '\0'; // the opponent marked, in place of the position
         if (const TeamMgmtMarkPair *pair = TeamMgmt_GetMarkPair(side, entry))
             if (pair->marked != TEAMMGMT_NO_PLAYER) PlayerName(pair->marked, second, size);
         return;
     default: player(entry); return;
     }
+}
+
+// The colour of the mark beside a row: its pending substitution entry's,
+// else its status (injured, booked, sent off); -1 for none.
+int RowMarkColour(int side, int row)
+{
+    for (int e = 0; e < TEAMMGMT_SUB_ENTRIES; e++) {
+        const TeamMgmtSubEntry *entry = TeamMgmt_GetSubstitutionEntry(side, e);
+        if (entry && entry->state == TEAMMGMT_ENTRY_PENDING && (entry->offRow == row || entry->onRow == row))
+            return kEntryColours[e];
+    }
+    if (Injured(side, row)) return kColourInjured;
+    if (SentOff(side, row)) return kColourSentOff;
+    if (TeamMgmt_GetRowSuspension(side, row) == kBooked) return kColourBooked;
+    return -1;
 }
 
 // Writes the visible rows of the side's list.
@@ -333,6 +353,12 @@ void RefreshList(int side)
         const int colour = !players ? kColourWaiting : entry < kPitchRows ? kColourPitch : entry < kRows ? kColourBench : kColourPast;
         const bool on = !players || (TeamMgmt_IsRowSelectable(side, entry) && !SentOff(side, entry) && !Injured(side, entry));
         Text_SetItemOverrideColour(TmKeys_RowName(side, v), 0, Argb(colour, on && !Excluded(st, entry) ? kAlphaOn : kAlphaOff));
+        const int mark = Layout_GetSpriteIndex((int32_t)TmKeys_RowMark(side, v), 0);
+        if (mark >= 0) {
+            const int markColour = players && entry < count ? RowMarkColour(side, entry) : -1;
+            Layout_SetSpriteVisible(mark, markColour >= 0);
+            if (markColour >= 0) Layout_SetSpriteColour(mark, Argb(markColour, kAlphaOn));
+        }
     }
     // The panel background: two halves over the shown rows.
     const int shown = count < TMKEYS_LIST_ROWS ? count : TMKEYS_LIST_ROWS;

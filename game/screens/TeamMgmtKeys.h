@@ -50,6 +50,10 @@ constexpr uint32_t TmKeys_BackTop(int side) { return 22600u + 100u * (uint32_t)s
 constexpr uint32_t TmKeys_BackBottom(int side) { return 22601u + 100u * (uint32_t)side; }
 constexpr uint32_t TmKeys_RowHighlight(int side) { return 22602u + 100u * (uint32_t)side; }
 constexpr uint32_t TmKeys_SlotMark(int side, int slot) { return 22610u + 100u * (uint32_t)side + (uint32_t)slot; }
+// The mark beside each visible row (its status or pending substitution) and
+// the bar behind the club's name and the header.
+constexpr uint32_t TmKeys_RowMark(int side, int row) { return 22640u + 100u * (uint32_t)side + (uint32_t)row; }
+constexpr uint32_t TmKeys_HeaderBar(int side) { return 22660u + 100u * (uint32_t)side; }
 // The player details' eleven attribute bars, the stamina bar, and the
 // backdrop of the details on layer 27 or 28.
 constexpr int TMKEYS_DETAIL_BARS = 11;

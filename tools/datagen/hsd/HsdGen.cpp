@@ -156,7 +156,7 @@ void TeamMgmtScene(HsdWriterPayload &p)
             p.elements.push_back(Box(TmKeys_SlotMark(side, slot), x + TMKEYS_PANEL_WIDTH - 20 - 10 * slot, TMKEYS_LIST_Y, 8, 8,
                                      TmKeys_PanelLayer(2, side), 2, 1));
         // Header bar with the club's name and the panel's header.
-        p.elements.push_back(Box(TmKeys_BackTop(side) + 50u, x, TMKEYS_PANEL_Y, TMKEYS_PANEL_WIDTH, 36, frame, 0, 1));
+        p.elements.push_back(Box(TmKeys_HeaderBar(side), x, TMKEYS_PANEL_Y, TMKEYS_PANEL_WIDTH, 36, frame, 0, 1));
         p.texts.push_back(Label(TmKeys_ClubName(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 2, kCentre, frame, 3));
         p.texts.push_back(Label(TmKeys_Header(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 18, kCentre, frame, 3));
         for (int row = 0; row < TMKEYS_LIST_ROWS; row++) {
@@ -164,6 +164,7 @@ void TeamMgmtScene(HsdWriterPayload &p)
             p.texts.push_back(Label(TmKeys_RowNumber(side, row), x + 6, y, kLeft, frame, 3));
             p.texts.push_back(Label(TmKeys_RowName(side, row), x + 30, y, kLeft, frame, 3));
             p.texts.push_back(Label(TmKeys_RowSecond(side, row), x + 180, y, kLeft, frame, 3));
+            p.elements.push_back(Box(TmKeys_RowMark(side, row), x + 22, y + 3, 6, 8, frame, 2, 3));
         }
         p.texts.push_back(Label(TmKeys_Status(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_LIST_Y + 2,
                                 kCentre, TmKeys_PanelLayer(3, side), 3));
@@ -223,7 +224,9 @@ bool CheckTeamMgmtKeys()
         for (int n = 0; n < TMKEYS_DETAIL_VALUES; n++) text(TmKeys_Detail(side, n));
         for (int n = 0; n < TMKEYS_DETAIL_BARS; n++)
             ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_Bar(side, n), nullptr);
-        for (uint32_t key : {TmKeys_StaminaBar(side), TmKeys_DetailsBack(side)})
+        for (int row = 0; row < TMKEYS_LIST_ROWS; row++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_RowMark(side, row), nullptr);
+        for (uint32_t key : {TmKeys_StaminaBar(side), TmKeys_DetailsBack(side), TmKeys_HeaderBar(side)})
             ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, key, nullptr);
     }
     if (!ok) std::fprintf(stderr, "hsdgen: the team management's page lacks keys\n");
