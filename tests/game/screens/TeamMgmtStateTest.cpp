@@ -4,6 +4,7 @@
 // index), read by the match's team-management tables.
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
+#include "game/match/Condition.h"
 #include "game/match/TeamMgmt.h"
 #include "game/screens/TeamMgmt.h"
 #include "game/shell/MatchHooks.h"
@@ -372,6 +373,48 @@ TEST_F(TeamMgmtState, RowNamesTakeTheInitialAndTheUpperCasedSurnameWithinTheirLi
     char fits[32] = "A.B";
     TeamMgmt_FitName(fits, 6.0f, [](const char *t, void *) { return (float)std::strlen(t); }, nullptr);
     EXPECT_STREQ(fits, "A.B");
+}
+
+} // namespace
+
+namespace {
+
+// In a match, bench man 12 sent off and bench man 13 injured: which rows a
+// first pick leaves selectable.
+TEST_F(TeamMgmtState, InAMatchTheFirstPickDecidesWhichRowsAreSelectable)
+{
+    TeamSheet_SetInMatch(1);
+    Condition_Reset();
+    Condition_SendOff(0, 12);
+    Condition_SetInjury(0, 13, TEAMMGMT_INJURED);
+    Start(1);
+    ASSERT_EQ(TeamMgmt_GetRowSuspension(0, 12), TEAMMGMT_SENT_OFF);
+    ASSERT_EQ(TeamMgmt_GetRowInjury(0, 13), TEAMMGMT_INJURED);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_LINEUP);
+    struct Case {
+        int pick;
+        int row11, row12, row13, row1;
+    } cases[] = {
+        {0, 1, 0, 0, 1},  // the keeper: no one sent off or injured
+        {11, 1, 0, 1, 1}, // a bench pick: the injured bench row may pair, not the one sent off
+        {1, 1, 1, 0, 1},  // a pitch pick: not the injured bench row
+    };
+    for (const Case &c : cases) {
+        Pick(0, c.pick);
+        ASSERT_EQ(TeamMgmt_GetFirstPick(0), c.pick);
+        EXPECT_EQ(TeamMgmt_IsRowSelectable(0, 11), c.row11) << c.pick;
+        EXPECT_EQ(TeamMgmt_IsRowSelectable(0, 12), c.row12) << c.pick;
+        EXPECT_EQ(TeamMgmt_IsRowSelectable(0, 13), c.row13) << c.pick;
+        EXPECT_EQ(TeamMgmt_IsRowSelectable(0, 1), c.row1) << c.pick;
+        Act(0, LAYOUT_ACTION_BACK); // undo the pick
+    }
+    // A row that is not selectable refuses the pick; the cursor goes back
+    // to the first pick.
+    Pick(0, 0);
+    Pick(0, 12);
+    EXPECT_EQ(TeamMgmt_GetFirstPick(0), 0);
+    EXPECT_EQ(Cursor(0), 0);
+    Condition_Reset();
 }
 
 } // namespace
