@@ -2,17 +2,20 @@
 // through Layout_HandleAction to the handlers the state binds on each side's
 // list; the team sheets are the game's own (default sheets: side x 100 +
 // index), read by the match's team-management tables.
+#include "game/data/Competition.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/TeamSheet.h"
 #include "game/match/Condition.h"
 #include "game/match/TeamMgmt.h"
 #include "game/screens/TeamMgmt.h"
+#include "game/screens/TeamMgmtKeys.h"
 #include "game/shell/MatchHooks.h"
 #include "game/ui/layout/Layout.h"
 #include "game/ui/layout/LayoutDriver.h"
 #include "game/ui/layout/LayoutMenu.h"
 #include "game/ui/layout/PanelTween.h"
 #include "game/ui/layout/Text.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +418,64 @@ TEST_F(TeamMgmtState, InAMatchTheFirstPickDecidesWhichRowsAreSelectable)
     EXPECT_EQ(TeamMgmt_GetFirstPick(0), 0);
     EXPECT_EQ(Cursor(0), 0);
     Condition_Reset();
+}
+
+} // namespace
+
+namespace {
+
+// A custom practice (competition kind 7) needs the competition record of a
+// loaded world.
+class TeamMgmtPractice : public TeamMgmtState {
+protected:
+    void SetUp() override
+    {
+        world.Start(2);
+        TeamMgmtState::SetUp();
+        ASSERT_EQ(Competition_SetKind(TEAMMGMT_KIND_PRACTICE), 1);
+        ASSERT_EQ(Competition_GetKind(), TEAMMGMT_KIND_PRACTICE);
+    }
+    void TearDown() override
+    {
+        TeamMgmtState::TearDown();
+        Competition_SetKind(0);
+        world.Stop();
+    }
+    TestClubWorld world;
+};
+
+TEST_F(TeamMgmtPractice, TheOtherSidesLayersGoAndTheMenuSkipsMarking)
+{
+    Start(1);
+    // Side 0 has the port: side 1's layers (the even ones) are hidden.
+    for (int layer = 2; layer <= 22; layer += 2) EXPECT_EQ(PanelTween_IsVisible(layer), 0) << layer;
+    EXPECT_EQ(PanelTween_IsVisible(TmKeys_FrameLayer(0)), 1);
+    EXPECT_STRNE(Text_GetItemString(TmKeys_PracticeText(0), 0), "");
+    EXPECT_STREQ(Text_GetItemString(TmKeys_PracticeText(1), 0), "");
+    // The main page's cursor steps over entry 7 both ways.
+    MoveTo(0, TEAMMGMT_MENU_CAPTAIN);
+    Act(0, LAYOUT_ACTION_DOWN);
+    Act(0, LAYOUT_ACTION_DOWN);
+    EXPECT_EQ(Cursor(0), TEAMMGMT_MENU_CONFIRM);
+    Act(0, LAYOUT_ACTION_UP);
+    EXPECT_EQ(Cursor(0), TEAMMGMT_MENU_TAKERS);
+}
+
+TEST_F(TeamMgmtState, EachPanelShowsItsOwnLayerAndHidesTheSidesOthers)
+{
+    Start(2);
+    for (int panel : {TEAMMGMT_PANEL_LINEUP, TEAMMGMT_PANEL_FORMATION, TEAMMGMT_PANEL_SET_PLAYS, TEAMMGMT_PANEL_MENU}) {
+        TeamMgmt_SwitchPanel(0, panel);
+        for (int p = 0; p < TMKEYS_PANELS; p++) {
+            if (p == TEAMMGMT_PANEL_ORDER) continue; // the order panel sets no layers
+            EXPECT_EQ(PanelTween_IsVisible(TmKeys_PanelLayer(p, 0)), p == panel ? 1 : 0) << panel << "/" << p;
+        }
+        // Side 1 stays on its menu panel.
+        EXPECT_EQ(PanelTween_IsVisible(TmKeys_PanelLayer(TEAMMGMT_PANEL_MENU, 1)), 1) << panel;
+    }
+    // Outside a match the menu panel also shows the details layers 27 and 28.
+    EXPECT_EQ(PanelTween_IsVisible(TmKeys_DetailsLayer(0)), 1);
+    EXPECT_EQ(PanelTween_IsVisible(TmKeys_DetailsLayer(1)), 1);
 }
 
 } // namespace
