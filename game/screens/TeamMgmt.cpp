@@ -1099,8 +1099,7 @@ void UpdatePanel(int side)
     if (st.panel != TEAMMGMT_PANEL_SET_PLAYS || st.waiting < 0 || st.port < 0) return;
     PadActionRecord r{};
     PadMap_GetActionRecord(&r, st.port);
-    const int slot = TeamMgmt_StickSlot(r.amount[kStickX], r.amount[kStickY]);
-    if (slot >= 0) AssignRoutine(side, slot);
+    TeamMgmt_PushStick(side, r.amount[kStickX], r.amount[kStickY]);
 }
 
 int FindPort(int side)
@@ -1151,6 +1150,16 @@ int TeamMgmt_StickSlot(float x, float y)
     if (ax <= TEAMMGMT_STICK_THRESHOLD && ay <= TEAMMGMT_STICK_THRESHOLD) return -1;
     if (ax >= ay) return x < 0.0f ? 1 : 2;
     return y > 0.0f ? 0 : 3;
+}
+
+int TeamMgmt_PushStick(int side, float x, float y)
+{
+    if (!ValidSide(side)) return -1;
+    const SideState &st = s.side[side];
+    if (st.panel != TEAMMGMT_PANEL_SET_PLAYS || st.waiting < 0) return -1;
+    const int slot = TeamMgmt_StickSlot(x, y);
+    if (slot >= 0) AssignRoutine(side, slot);
+    return slot;
 }
 
 int TeamMgmt_Init()

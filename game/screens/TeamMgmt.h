@@ -104,6 +104,10 @@ void TeamMgmt_SelectRow(int side, int row);
 // The set-play assignment of a stick push: the direction slot (0..3) the
 // axes pick, or -1 when neither exceeds 0.2.
 int TeamMgmt_StickSlot(float x, float y);
+// The side's stick as the update reads it from its port: while a set play
+// waits for its direction, a push past 0.2 assigns it to the slot (a slot
+// that held it before takes the slot's previous routine). The slot, or -1.
+int TeamMgmt_PushStick(int side, float x, float y);
 
 // "%c.%s" of the first name's first letter and the upper-cased surname (the
 // surname alone when the first name is empty or begins with a blank); the

@@ -479,3 +479,83 @@ TEST_F(TeamMgmtState, EachPanelShowsItsOwnLayerAndHidesTheSidesOthers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TeamMgmtState, AStickPushAssignsTheWaitingSetPlayAndSwapsItWithItsOldSlot)
+{
+    Start(1);
+    const int routines[4] = {0, 1, 2, 3};
+    for (int d = 0; d < 4; d++) TeamMgmt_SetRoutine(0, d, routines[d]);
+    Pick(0, TEAMMGMT_MENU_SET_PLAYS);
+    EXPECT_EQ(TeamMgmt_PushStick(0, 1.0f, 0.0f), -1); // nothing waits
+    Pick(0, 1);                                      // routine 1 (slot 1's) waits
+    EXPECT_EQ(TeamMgmt_PushStick(0, 0.2f, 0.1f), -1); // inside the threshold
+    EXPECT_EQ(TeamMgmt_GetWaitingRoutine(0), 1);
+    // Equal axes: x decides, positive x is slot 2; slot 1 takes slot 2's 2.
+    EXPECT_EQ(TeamMgmt_PushStick(0, 0.6f, -0.6f), 2);
+    EXPECT_EQ(TeamMgmt_GetWaitingRoutine(0), -1);
+    EXPECT_EQ(TeamMgmt_GetRoutine(0, 2), 1);
+    EXPECT_EQ(TeamMgmt_GetRoutine(0, 1), 2);
+    // An alternative formation's switch (entry 8) to slot 3 (negative y).
+    Pick(0, 8);
+    EXPECT_EQ(TeamMgmt_PushStick(0, 0.1f, -0.9f), 3);
+    EXPECT_EQ(TeamMgmt_GetRoutine(0, 3), 8);
+    EXPECT_EQ(TeamMgmt_GetRoutine(0, 0), 0);
+    // The set-play commit writes the four routines to the sheet.
+    Act(0, LAYOUT_ACTION_BACK);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_READY);
+    TeamMgmt_Update();
+    TeamMgmt_Update();
+    const int expect[4] = {0, 2, 1, 8};
+    for (int d = 0; d < 4; d++) EXPECT_EQ(TeamSheet_GetRoutine(0, d), expect[d]) << d;
+}
+
+TEST_F(TeamMgmtState, TakersFollowSwapsOfOutfieldPitchRowsButNotSwapsWithTheKeeper)
+{
+    Start(1);
+    Pick(0, TEAMMGMT_MENU_TAKERS);
+    Pick(0, 4);
+    Pick(0, 5); // the penalty taker on row 5
+    Act(0, LAYOUT_ACTION_BACK);
+    Act(0, LAYOUT_ACTION_BACK);
+    Pick(0, TEAMMGMT_MENU_CAPTAIN);
+    Pick(0, 5); // and the captain
+    Act(0, LAYOUT_ACTION_BACK);
+    Act(0, LAYOUT_ACTION_BACK);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_LINEUP);
+    Pick(0, 5);
+    Pick(0, 7);
+    EXPECT_EQ(TeamMgmt_GetTakerRow(0, 4), 7);
+    EXPECT_EQ(TeamMgmt_GetCaptainRow(0), 7);
+    // With the keeper's row the captain follows, the takers stay.
+    Pick(0, 0);
+    Pick(0, 7);
+    EXPECT_EQ(TeamMgmt_GetCaptainRow(0), 0);
+    EXPECT_EQ(TeamMgmt_GetTakerRow(0, 4), 7);
+}
+
+TEST_F(TeamMgmtState, TheCustomFormationsBaseListPreviewsAndBackRestoresTheBase)
+{
+    Start(1);
+    TeamSheet_SetBaseFormation(0, 3);
+    Pick(0, TEAMMGMT_MENU_CUSTOM);
+    EXPECT_EQ(TeamMgmt_GetActivePanel(0), 12);
+    ASSERT_EQ(TeamMgmt_GetSideSubState(0), TEAMMGMT_SUB_CUSTOM);
+    Pick(0, 1);
+    ASSERT_EQ(TeamMgmt_GetSideSubState(0), TEAMMGMT_SUB_CUSTOM_BASE);
+    EXPECT_EQ(Cursor(0), 0); // the current base first
+    MoveTo(0, 6);           // formation 5
+    EXPECT_EQ(TeamSheet_GetBaseFormation(0), 5);
+    EXPECT_EQ(TeamMgmt_GetFormation(0), 5);
+    Act(0, LAYOUT_ACTION_BACK);
+    EXPECT_EQ(TeamSheet_GetBaseFormation(0), 3);
+    EXPECT_EQ(TeamMgmt_GetFormation(0), 3);
+    // Select keeps the previewed base.
+    Pick(0, 1);
+    Pick(0, 9);
+    EXPECT_EQ(TeamSheet_GetBaseFormation(0), 8);
+    EXPECT_EQ(TeamMgmt_GetSideSubState(0), TEAMMGMT_SUB_CUSTOM);
+}
+
+} // namespace
