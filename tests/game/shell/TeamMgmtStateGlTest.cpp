@@ -141,6 +141,12 @@ TEST(TeamMgmtStateGl, OneHumanSideSwapsTwoPitchRowsPicksACaptainAndCommits)
             const std::string first = edition == 1 || edition == 3 ? "" : std::to_string(WorldDb_GetPlayerAttribute(keeper, 16));
             EXPECT_EQ(std::string(Text_GetItemString(TmKeys_Detail(0, 2), 0)), first);
             EXPECT_STREQ(Text_GetItemString(TmKeys_Detail(0, 2 + 6), 0), "");
+            // Every name on the list fits its 100 units, initial first.
+            for (int v = 0; v < TMKEYS_LIST_ROWS; v++) {
+                const std::string name = Text_GetItemString(TmKeys_RowName(0, v), 0);
+                EXPECT_LE(Text_GetItemWidth(TmKeys_RowName(0, v), 0), (float)TEAMMGMT_NAME_WIDTH) << name;
+                EXPECT_TRUE(name.size() >= 2 && (name[1] == '.' || Capitals(name))) << name;
+            }
             run.MoveTo(1);
             run.Press(kSelect);
             run.MoveTo(2);

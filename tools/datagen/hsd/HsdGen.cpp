@@ -143,6 +143,7 @@ void SavePages(HsdWriterPayload &page)
 // ---- the team management's page -------------------------------------------------------
 
 constexpr int kPracticeLayer = 25;
+constexpr int kRowFont = 3;
 
 void TeamMgmtScene(HsdWriterPayload &p)
 {
@@ -162,8 +163,12 @@ void TeamMgmtScene(HsdWriterPayload &p)
         for (int row = 0; row < TMKEYS_LIST_ROWS; row++) {
             const int y = TMKEYS_LIST_Y + TMKEYS_ROW_PITCH * row;
             p.texts.push_back(Label(TmKeys_RowNumber(side, row), x + 6, y, kLeft, frame, 3));
-            p.texts.push_back(Label(TmKeys_RowName(side, row), x + 30, y, kLeft, frame, 3));
-            p.texts.push_back(Label(TmKeys_RowSecond(side, row), x + 180, y, kLeft, frame, 3));
+            // Names and opponents are fitted in font 3 at the row's scale.
+            HsdWriterText name = Label(TmKeys_RowName(side, row), x + 30, y, kLeft, frame, 3);
+            HsdWriterText second = Label(TmKeys_RowSecond(side, row), x + 180, y, kLeft, frame, 3);
+            name.font = second.font = kRowFont;
+            p.texts.push_back(name);
+            p.texts.push_back(second);
             p.elements.push_back(Box(TmKeys_RowMark(side, row), x + 22, y + 3, 6, 8, frame, 2, 3));
         }
         p.texts.push_back(Label(TmKeys_Status(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_LIST_Y + 2,
