@@ -423,6 +423,13 @@ void TeamMgmt_SwapRows(int side, int a, int b)
     if (aPitch) ForgetMarkedBy(side, idA, idB);
 }
 
+int TeamMgmt_GetEntryMode() { return s_entryMode; }
+
+void TeamMgmt_SetEntryMode(int mode)
+{
+    if (mode >= 0 && mode <= TEAMMGMT_LAST_ENTRY_MODE) s_entryMode = mode;
+}
+
 void TeamMgmt_SetRowSelectable(int side, int row, int on)
 {
     Side *s = Get(side);

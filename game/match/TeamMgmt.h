@@ -24,6 +24,7 @@ constexpr int TEAMMGMT_CUSTOM_FORMATION = 12;
 // The entry mode in which the in-match steps are left out (the tables edited
 // as outside a match).
 constexpr int TEAMMGMT_ENTRY_MODE_OUTSIDE_MATCH = 2;
+constexpr int TEAMMGMT_LAST_ENTRY_MODE = 7;
 // A team sheet's row states: suspension state 2 is sent off, injury state 2
 // injured.
 constexpr int TEAMMGMT_SENT_OFF = 2;
@@ -138,6 +139,11 @@ int TeamMgmt_GetRowSuspension(int side, int row);
 int TeamMgmt_GetRowInjury(int side, int row);
 // The marking pair of a pitch row (null out of range).
 const TeamMgmtMarkPair *TeamMgmt_GetMarkPair(int side, int row);
+// The team-management game state's entry mode (0..7). Nothing in play sets
+// it, so it stays 0; modes 4 to 7 hand control back to the game after the
+// commit.
+int TeamMgmt_GetEntryMode();
+void TeamMgmt_SetEntryMode(int mode);
 // Row selectability as the team-management game state computes it.
 void TeamMgmt_SetRowSelectable(int side, int row, int on);
 // Frees the pending entry that names the row going off or coming on; 1 when

@@ -1166,6 +1166,7 @@ int TeamMgmt_Init()
 {
     s = State{};
     s.inMatch = TeamSheet_IsInMatch() ? 1 : 0;
+    s.entryMode = TeamMgmt_GetEntryMode();
     for (int side = 0; side < kSides; side++) {
         SideState &st = s.side[side];
         const int32_t club = side == 0 ? MatchInfo_GetHomeClub() : MatchInfo_GetAwayClub();

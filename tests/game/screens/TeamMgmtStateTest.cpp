@@ -15,6 +15,7 @@
 #include "game/ui/layout/LayoutMenu.h"
 #include "game/ui/layout/PanelTween.h"
 #include "game/ui/layout/Text.h"
+#include "game/ui/menu/Menu.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ protected:
     void TearDown() override
     {
         TeamMgmt_DeInit();
+        TeamMgmt_SetEntryMode(TEAMMGMT_MODE_DEFAULT);
         TeamSheet_SetInMatch(0);
         Layout_Shutdown();
         Text_DeInit();
@@ -556,6 +558,42 @@ TEST_F(TeamMgmtState, TheCustomFormationsBaseListPreviewsAndBackRestoresTheBase)
     Pick(0, 9);
     EXPECT_EQ(TeamSheet_GetBaseFormation(0), 8);
     EXPECT_EQ(TeamMgmt_GetSideSubState(0), TEAMMGMT_SUB_CUSTOM);
+}
+
+} // namespace
+
+namespace {
+
+// Entry mode 4: the sides with a port start on the order panel; its back goes
+// to the ready panel, and the commit only captures the slot order before
+// handing control back to the game.
+TEST_F(TeamMgmtState, EntryModeFourOrdersTheElevenCapturesTheSlotOrderAndReturnsToTheGame)
+{
+    TeamMgmt_SetEntryMode(TEAMMGMT_MODE_ORDER);
+    Start(1);
+    EXPECT_EQ(TeamMgmt_GetSidePanel(0), TEAMMGMT_PANEL_ORDER);
+    EXPECT_EQ(TeamMgmt_GetSidePanel(1), TEAMMGMT_PANEL_READY);
+    EXPECT_EQ(TeamMgmt_IsSideDirty(0), 0); // the order panel re-sorted it
+    EXPECT_EQ(TeamMgmt_IsSideDirty(1), 1);
+    int32_t before[16];
+    TeamSheet_GetLineup(0, before);
+    Act(0, LAYOUT_ACTION_BACK);
+    ASSERT_EQ(TeamMgmt_GetSidePanel(0), TEAMMGMT_PANEL_READY);
+    // Back on the ready panel goes to the order panel in this mode.
+    Act(0, LAYOUT_ACTION_BACK);
+    EXPECT_EQ(TeamMgmt_GetSidePanel(0), TEAMMGMT_PANEL_ORDER);
+    Act(0, LAYOUT_ACTION_BACK);
+    TeamMgmt_Update();
+    TeamMgmt_Update();
+    EXPECT_EQ(TeamMgmt_IsStateActive(), 0);
+    EXPECT_EQ(Menu_GetMode(), MENU_MODE_CLOSING);
+    for (int slot = 0; slot < 11; slot++)
+        EXPECT_EQ(TeamMgmt_GetCapturedSlotPlayer(0, slot), TeamMgmt_GetRowPlayer(0, TeamMgmt_RowToSlot(0, slot))) << slot;
+    int32_t after[16];
+    TeamSheet_GetLineup(0, after);
+    for (int i = 0; i < 16; i++) EXPECT_EQ(after[i], before[i]) << i;
+    TeamMgmt_SetEntryMode(TEAMMGMT_MODE_DEFAULT);
+    Menu_EnterMenuMode();
 }
 
 } // namespace
