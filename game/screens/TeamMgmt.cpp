@@ -28,9 +28,7 @@ namespace {
 
 constexpr int kSides = TMKEYS_SIDES;
 constexpr int kDirections = 4;
-constexpr int kAltFormations = 2;
 constexpr int kAltEntry = 7; // set-play entries 7 and 8 switch to the alternative formations
-constexpr int kFormations = 12;
 constexpr int kCustomFormation = 12;
 constexpr int kFormationItemOffset = 2; // formation list item = formation + 2
 constexpr int kCustomItem = 1;
@@ -664,7 +662,6 @@ void MainPageSelect(int side, int entry);
 void MenuSelect(int side, int row)
 {
     SideState &st = s.side[side];
-    const int32_t key = TmKeys_List(side);
     const bool playerList = st.subState == TEAMMGMT_SUB_CAPTAIN || st.subState == TEAMMGMT_SUB_TAKER_LIST ||
                             st.subState == TEAMMGMT_SUB_MARKING || st.subState == TEAMMGMT_SUB_POSITIONS ||
                             st.subState == TEAMMGMT_SUB_CUSTOM_PLAYERS;
@@ -751,7 +748,6 @@ void MenuSelect(int side, int row)
     default: break;
     }
     RefreshList(side);
-    (void)key;
 }
 
 void MainPageSelect(int side, int entry)
@@ -893,12 +889,7 @@ void OnMove(int side)
     RefreshList(side);
 }
 
-void OnSelect(int side)
-{
-    SideState &st = s.side[side];
-    TeamMgmt_SelectRow(side, CursorOf(side));
-    (void)st;
-}
+void OnSelect(int side) { TeamMgmt_SelectRow(side, CursorOf(side)); }
 
 void OnSeven(int side)
 {
