@@ -54,6 +54,8 @@ constexpr uint32_t TmKeys_SlotMark(int side, int slot) { return 22610u + 100u * 
 // the bar behind the club's name and the header.
 constexpr uint32_t TmKeys_RowMark(int side, int row) { return 22640u + 100u * (uint32_t)side + (uint32_t)row; }
 constexpr uint32_t TmKeys_HeaderBar(int side) { return 22660u + 100u * (uint32_t)side; }
+// A strip under the header on each of the side's six panel layers.
+constexpr uint32_t TmKeys_PanelStrip(int panel, int side) { return 22670u + 100u * (uint32_t)side + (uint32_t)panel; }
 // The player details' eleven attribute bars, the stamina bar, and the
 // backdrop of the details on layer 27 or 28.
 constexpr int TMKEYS_DETAIL_BARS = 11;

@@ -158,6 +158,9 @@ void TeamMgmtScene(HsdWriterPayload &p)
                                      TmKeys_PanelLayer(2, side), 2, 1));
         // Header bar with the club's name and the panel's header.
         p.elements.push_back(Box(TmKeys_HeaderBar(side), x, TMKEYS_PANEL_Y, TMKEYS_PANEL_WIDTH, 36, frame, 0, 1));
+        for (int panel = 0; panel < TMKEYS_PANELS; panel++)
+            p.elements.push_back(Box(TmKeys_PanelStrip(panel, side), x, TMKEYS_PANEL_Y + 36, TMKEYS_PANEL_WIDTH, 3,
+                                     TmKeys_PanelLayer(panel, side), 1, (uint16_t)(panel % 3 + 1)));
         p.texts.push_back(Label(TmKeys_ClubName(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 2, kCentre, frame, 3));
         p.texts.push_back(Label(TmKeys_Header(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 18, kCentre, frame, 3));
         for (int row = 0; row < TMKEYS_LIST_ROWS; row++) {
@@ -231,6 +234,8 @@ bool CheckTeamMgmtKeys()
             ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_Bar(side, n), nullptr);
         for (int row = 0; row < TMKEYS_LIST_ROWS; row++)
             ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_RowMark(side, row), nullptr);
+        for (int panel = 0; panel < TMKEYS_PANELS; panel++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_PanelStrip(panel, side), nullptr);
         for (uint32_t key : {TmKeys_StaminaBar(side), TmKeys_DetailsBack(side), TmKeys_HeaderBar(side)})
             ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, key, nullptr);
     }
