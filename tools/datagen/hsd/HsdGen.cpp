@@ -157,7 +157,7 @@ void TeamMgmtScene(HsdWriterPayload &p)
             p.elements.push_back(Box(TmKeys_SlotMark(side, slot), x + TMKEYS_PANEL_WIDTH - 20 - 10 * slot, TMKEYS_LIST_Y, 8, 8,
                                      TmKeys_PanelLayer(2, side), 2, 1));
         // Header bar with the club's name and the panel's header.
-        p.elements.push_back(Box(TmKeys_HeaderBar(side), x, TMKEYS_PANEL_Y, TMKEYS_PANEL_WIDTH, 36, frame, 0, 1));
+        p.elements.push_back(Box(TmKeys_HeaderBar(side), x, TMKEYS_PANEL_Y, TMKEYS_PANEL_WIDTH, 36, frame, 0, 0));
         for (int panel = 0; panel < TMKEYS_PANELS; panel++)
             p.elements.push_back(Box(TmKeys_PanelStrip(panel, side), x, TMKEYS_PANEL_Y + 36, TMKEYS_PANEL_WIDTH, 3,
                                      TmKeys_PanelLayer(panel, side), 1, (uint16_t)(panel % 3 + 1)));
