@@ -423,6 +423,61 @@ void TeamMgmt_SwapRows(int side, int a, int b)
     if (aPitch) ForgetMarkedBy(side, idA, idB);
 }
 
+int TeamMgmt_GetEntryMode() { return s_entryMode; }
+
+void TeamMgmt_SetEntryMode(int mode)
+{
+    if (mode >= 0 && mode <= TEAMMGMT_LAST_ENTRY_MODE) s_entryMode = mode;
+}
+
+void TeamMgmt_SetRowSelectable(int side, int row, int on)
+{
+    Side *s = Get(side);
+    if (s && row >= 0 && row < TEAMMGMT_ROWS) s->selectable[row] = on ? 1 : 0;
+}
+
+int TeamMgmt_FreeSubstitutionRow(int side, int row)
+{
+    Side *s = Get(side);
+    if (!s) return 0;
+    for (TeamMgmtSubEntry &e : s->entries)
+        if (e.state == TEAMMGMT_ENTRY_PENDING && (e.offRow == row || e.onRow == row)) {
+            e = {-1, -1, TEAMMGMT_ENTRY_FREE};
+            return 1;
+        }
+    return 0;
+}
+
+void TeamMgmt_SetMarkPair(int side, int row, int32_t own, int32_t marked)
+{
+    Side *s = Get(side);
+    if (s && row >= 0 && row < TEAMMGMT_PITCH_ROWS) s->pairs[row] = {Id16(own), Id16(marked)};
+}
+
+int TeamMgmt_GetRoutine(int side, int direction)
+{
+    const Side *s = Get(side);
+    return s && direction >= 0 && direction < SET_PLAY_DIRECTIONS ? s->routines[direction] : -1;
+}
+
+void TeamMgmt_SetRoutine(int side, int direction, int routine)
+{
+    Side *s = Get(side);
+    if (s && direction >= 0 && direction < SET_PLAY_DIRECTIONS) s->routines[direction] = routine;
+}
+
+int TeamMgmt_GetAltFormation(int side, int i)
+{
+    const Side *s = Get(side);
+    return s && i >= 0 && i < ALT_FORMATIONS ? s->altFormations[i] : -1;
+}
+
+void TeamMgmt_SetAltFormation(int side, int i, int formation)
+{
+    Side *s = Get(side);
+    if (s && i >= 0 && i < ALT_FORMATIONS) s->altFormations[i] = formation;
+}
+
 int TeamMgmt_GetActivePanel(int side)
 {
     const Side *s = Get(side);

@@ -24,6 +24,7 @@ constexpr int TEAMMGMT_CUSTOM_FORMATION = 12;
 // The entry mode in which the in-match steps are left out (the tables edited
 // as outside a match).
 constexpr int TEAMMGMT_ENTRY_MODE_OUTSIDE_MATCH = 2;
+constexpr int TEAMMGMT_LAST_ENTRY_MODE = 7;
 // A team sheet's row states: suspension state 2 is sent off, injury state 2
 // injured.
 constexpr int TEAMMGMT_SENT_OFF = 2;
@@ -138,6 +139,24 @@ int TeamMgmt_GetRowSuspension(int side, int row);
 int TeamMgmt_GetRowInjury(int side, int row);
 // The marking pair of a pitch row (null out of range).
 const TeamMgmtMarkPair *TeamMgmt_GetMarkPair(int side, int row);
+// The team-management game state's entry mode (0..7). Nothing in play sets
+// it, so it stays 0; modes 4 to 7 hand control back to the game after the
+// commit.
+int TeamMgmt_GetEntryMode();
+void TeamMgmt_SetEntryMode(int mode);
+// Row selectability as the team-management game state computes it.
+void TeamMgmt_SetRowSelectable(int side, int row, int on);
+// Frees the pending entry that names the row going off or coming on; 1 when
+// one was freed.
+int TeamMgmt_FreeSubstitutionRow(int side, int row);
+// A marking pair of a pitch row set directly (ids as 16-bit values).
+void TeamMgmt_SetMarkPair(int side, int row, int32_t own, int32_t marked);
+// The routine of a stick direction (0..3) and the alternative formations
+// (0..1) that the set-play commit writes; -1 / nothing out of range.
+int TeamMgmt_GetRoutine(int side, int direction);
+void TeamMgmt_SetRoutine(int side, int direction, int routine);
+int TeamMgmt_GetAltFormation(int side, int i);
+void TeamMgmt_SetAltFormation(int side, int i, int formation);
 // Exchanges two rows: players, shirts and the substitution entries that name
 // them; the marking pairs follow (a swap with row 0 or the bench clears the
 // opponents the moved players had and the other side's pairs marking them).

@@ -249,6 +249,7 @@ void Menu_OnReturnToFrontEnd() {}
 void Menu_OnShutdown() {}
 void Menu_OnTeamMgmtOpen() {}
 void Menu_OnTeamMgmtClose() {}
+void Menu_OnTeamMgmtNotice(int) {}
 void Menu_OnCustomBoot() {}
 void Menu_OnStartupStep() {}
 const char *Menu_GetPlatformName() { return "fe_pm_g01"; }

@@ -70,6 +70,8 @@ void Menu_OnReturnToFrontEnd();
 void Menu_OnShutdown();
 void Menu_OnTeamMgmtOpen();
 void Menu_OnTeamMgmtClose();
+// The team management ended from its confirmation page (5 in a match, 6 outside).
+void Menu_OnTeamMgmtNotice(int code);
 void Menu_OnCustomBoot();
 void Menu_OnStartupStep();
 // The platform's menu name, "fe_pm_g01".

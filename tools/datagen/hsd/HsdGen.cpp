@@ -7,11 +7,14 @@
 // HudKeys.h.
 // Scene 3 holds the save and load flow's two pages: the storage-device page
 // on panel layer 3 and the slot page (list, details, decorations) on layer 2.
+// Scene 7 holds the in-game team management's page: per side the frame, list,
+// six panel layers, slot marks and texts, under the keys of TeamMgmtKeys.h.
 // Every output is read back through the game's own readers before it is
 // written.
 #include "Core/file/BigFile.h"
 #include "game/presentation/hud/Hud.h"
 #include "game/presentation/hud/HudKeys.h"
+#include "game/screens/TeamMgmtKeys.h"
 #include "game/ui/hsd/HsdText.h"
 #include "game/ui/hsd/HsdUi.h"
 #include "game/ui/layout/LayoutData.h"
@@ -136,6 +139,109 @@ void SavePages(HsdWriterPayload &page)
         page.texts.push_back(Label(key, 320, 200 + 12 * (int)(key - 10009), kCentre, kPopupTextLayer, 3));
 }
 
+
+// ---- the team management's page -------------------------------------------------------
+
+constexpr int kPracticeLayer = 25;
+constexpr int kRowFont = 3;
+
+void TeamMgmtScene(HsdWriterPayload &p)
+{
+    for (int side = 0; side < TMKEYS_SIDES; side++) {
+        const int x = TmKeys_PanelX(side), frame = TmKeys_FrameLayer(side);
+        const int half = (TMKEYS_LIST_ROWS * TMKEYS_ROW_PITCH + 4) / 2;
+        p.elements.push_back(Box(TmKeys_BackTop(side), x, TMKEYS_LIST_Y, TMKEYS_PANEL_WIDTH, half, frame, 0, 0));
+        p.elements.push_back(Box(TmKeys_BackBottom(side), x, TMKEYS_LIST_Y + half, TMKEYS_PANEL_WIDTH, half, frame, 0, 0));
+        p.elements.push_back(Box(TmKeys_RowHighlight(side), x + 2, TMKEYS_LIST_Y, TMKEYS_PANEL_WIDTH - 4, TMKEYS_ROW_PITCH, frame, 1, 2));
+        for (int slot = 0; slot < TMKEYS_SLOT_MARKS; slot++)
+            p.elements.push_back(Box(TmKeys_SlotMark(side, slot), x + TMKEYS_PANEL_WIDTH - 20 - 10 * slot, TMKEYS_LIST_Y, 8, 8,
+                                     TmKeys_PanelLayer(2, side), 2, 1));
+        // Header bar with the club's name and the panel's header.
+        p.elements.push_back(Box(TmKeys_HeaderBar(side), x, TMKEYS_PANEL_Y, TMKEYS_PANEL_WIDTH, 36, frame, 0, 0));
+        for (int panel = 0; panel < TMKEYS_PANELS; panel++)
+            p.elements.push_back(Box(TmKeys_PanelStrip(panel, side), x, TMKEYS_PANEL_Y + 36, TMKEYS_PANEL_WIDTH, 3,
+                                     TmKeys_PanelLayer(panel, side), 1, (uint16_t)(panel % 3 + 1)));
+        p.texts.push_back(Label(TmKeys_ClubName(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 2, kCentre, frame, 3));
+        p.texts.push_back(Label(TmKeys_Header(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_PANEL_Y + 18, kCentre, frame, 3));
+        for (int row = 0; row < TMKEYS_LIST_ROWS; row++) {
+            const int y = TMKEYS_LIST_Y + TMKEYS_ROW_PITCH * row;
+            p.texts.push_back(Label(TmKeys_RowNumber(side, row), x + 6, y, kLeft, frame, 3));
+            // Names and opponents are fitted in font 3 at the row's scale.
+            HsdWriterText name = Label(TmKeys_RowName(side, row), x + 30, y, kLeft, frame, 3);
+            HsdWriterText second = Label(TmKeys_RowSecond(side, row), x + 180, y, kLeft, frame, 3);
+            name.font = second.font = kRowFont;
+            p.texts.push_back(name);
+            p.texts.push_back(second);
+            p.elements.push_back(Box(TmKeys_RowMark(side, row), x + 22, y + 3, 6, 8, frame, 2, 3));
+        }
+        p.texts.push_back(Label(TmKeys_Status(side), x + TMKEYS_PANEL_WIDTH / 2, TMKEYS_LIST_Y + 2,
+                                kCentre, TmKeys_PanelLayer(3, side), 3));
+        p.texts.push_back(Label(TmKeys_Prompt(side), x + TMKEYS_PANEL_WIDTH / 2, 440, kCentre, TmKeys_PanelLayer(5, side), 3));
+        HsdWriterText waiting = Label(TmKeys_Waiting(side), x + TMKEYS_PANEL_WIDTH - 60, TMKEYS_LIST_Y, kLeft,
+                                      TmKeys_PanelLayer(2, side), 3);
+        p.texts.push_back(waiting);
+        // Player details: age and height, then a value and a bar per
+        // attribute row, the stamina bar below; their backdrop on 27 or 28.
+        p.elements.push_back(Box(TmKeys_DetailsBack(side), x, TMKEYS_BAR_Y - 24, TMKEYS_PANEL_WIDTH, 160,
+                                 TmKeys_DetailsLayer(side), 0, 0));
+        p.texts.push_back(Label(TmKeys_Detail(side, 0), x + 20, TMKEYS_BAR_Y - 20, kLeft, frame, 3));
+        p.texts.push_back(Label(TmKeys_Detail(side, 1), x + 80, TMKEYS_BAR_Y - 20, kLeft, frame, 3));
+        for (int n = 0; n < TMKEYS_DETAIL_BARS; n++) {
+            const int y = TMKEYS_BAR_Y + TMKEYS_BAR_PITCH * n;
+            p.texts.push_back(Label(TmKeys_Detail(side, 2 + n), x + TMKEYS_BAR_X - 40, y - 2, kLeft, frame, 3));
+            p.elements.push_back(Box(TmKeys_Bar(side, n), x + TMKEYS_BAR_X, y, TMKEYS_BAR_WIDTH, 6, frame, 1, 3));
+        }
+        p.elements.push_back(Box(TmKeys_StaminaBar(side), x + TMKEYS_BAR_X,
+                                 TMKEYS_BAR_Y + TMKEYS_BAR_PITCH * TMKEYS_DETAIL_BARS, TMKEYS_BAR_WIDTH, 6, frame, 1, 3));
+        p.texts.push_back(Label(TmKeys_PracticeText(side), x + TMKEYS_PANEL_WIDTH / 2, 460, kCentre, kPracticeLayer, 3));
+        HsdWriterMenuItem list;
+        list.type = kItemList;
+        list.key = (uint32_t)TmKeys_List(side);
+        list.rowPitch = TMKEYS_ROW_PITCH;
+        list.visibleRows = TMKEYS_LIST_ROWS;
+        list.panelLayer = frame;
+        list.pairs = {{kElemText, (uint32_t)TmKeys_RowName(side, 0)}, {kElemRowHighlight, TmKeys_RowHighlight(side)}};
+        p.menuItems.push_back(list);
+    }
+}
+
+// The keys the team management looks up, each of them in its scene.
+bool CheckTeamMgmtKeys()
+{
+    bool ok = true;
+    auto text = [&](int32_t key) {
+        if (!HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_TEXTS, (uint32_t)key, nullptr)) {
+            std::fprintf(stderr, "hsdgen: text %d missing from the team management's page\n", key);
+            ok = false;
+        }
+    };
+    for (int side = 0; side < TMKEYS_SIDES; side++) {
+        for (int row = 0; row < TMKEYS_LIST_ROWS; row++) {
+            text(TmKeys_RowName(side, row));
+            text(TmKeys_RowNumber(side, row));
+            text(TmKeys_RowSecond(side, row));
+        }
+        for (int32_t key : {TmKeys_Header(side), TmKeys_Status(side), TmKeys_Prompt(side), TmKeys_ClubName(side),
+                            TmKeys_Waiting(side), TmKeys_PracticeText(side)})
+            text(key);
+        if (!HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_MENU_ITEMS, (uint32_t)TmKeys_List(side), nullptr)) ok = false;
+        for (uint32_t key : {TmKeys_BackTop(side), TmKeys_BackBottom(side), TmKeys_RowHighlight(side)})
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, key, nullptr);
+        for (int slot = 0; slot < TMKEYS_SLOT_MARKS; slot++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_SlotMark(side, slot), nullptr);
+        for (int n = 0; n < TMKEYS_DETAIL_VALUES; n++) text(TmKeys_Detail(side, n));
+        for (int n = 0; n < TMKEYS_DETAIL_BARS; n++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_Bar(side, n), nullptr);
+        for (int row = 0; row < TMKEYS_LIST_ROWS; row++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_RowMark(side, row), nullptr);
+        for (int panel = 0; panel < TMKEYS_PANELS; panel++)
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, TmKeys_PanelStrip(panel, side), nullptr);
+        for (uint32_t key : {TmKeys_StaminaBar(side), TmKeys_DetailsBack(side), TmKeys_HeaderBar(side)})
+            ok = ok && HsdUi_FindDefinition(TMKEYS_SCENE, HSD_LIST_ELEMENTS, key, nullptr);
+    }
+    if (!ok) std::fprintf(stderr, "hsdgen: the team management's page lacks keys\n");
+    return ok;
+}
 
 // ---- the match HUD's screens -----------------------------------------------------------
 
@@ -592,6 +698,7 @@ HsdWriterFile Layout()
     PlayScene(f.scenes[HUD_SCENE_PLAY]);
 
     SavePages(f.scenes[kSaveScene]);
+    TeamMgmtScene(f.scenes[TMKEYS_SCENE]);
     return f;
 }
 
@@ -754,6 +861,7 @@ int main(int argc, char **argv)
     }
     if (!CheckSavePageKeys()) return 1;
     if (!CheckHudKeys()) return 1;
+    if (!CheckTeamMgmtKeys()) return 1;
     FILE *out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
         std::fprintf(stderr, "hsdgen: cannot write %s\n", argv[1]);
