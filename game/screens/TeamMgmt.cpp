@@ -19,6 +19,7 @@
 #include "game/ui/layout/Text.h"
 #include "game/ui/menu/Menu.h"
 #include "game/ui/menu/PadMap.h"
+#include "game/world/camera/View.h"
 
 #include <cmath>
 #include <cstdio>
@@ -1201,6 +1202,8 @@ int TeamMgmt_Init()
         Text_SetItemText(TmKeys_ClubName(side), 0, s.side[side].club, 0, 0);
         ShowPrompt(side, "STR_DONE");
     }
+    if (s.entryMode >= TEAMMGMT_MODE_ORDER && s.entryMode <= TEAMMGMT_MODE_CAMERA_LAST)
+        View_SetCamera(TEAMMGMT_CAMERA_PRESET);
     if (s.entryMode == TEAMMGMT_MODE_ORDER)
         for (int side = 0; side < kSides; side++) TeamMgmt_MarkSideDirty(side);
     for (int side = 0; side < kSides; side++) {

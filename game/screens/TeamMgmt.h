@@ -62,6 +62,9 @@ enum TeamMgmtEntryMode {
     TEAMMGMT_MODE_RETURN_LAST = 7,
 };
 constexpr int TEAMMGMT_RETURN_RESULT = 3;
+// Entry modes 4 and 5 show the pitch through this match camera.
+constexpr int TEAMMGMT_MODE_CAMERA_LAST = 5;
+constexpr int TEAMMGMT_CAMERA_PRESET = 28;
 constexpr int TEAMMGMT_NO_PORT = -1;
 constexpr int TEAMMGMT_KIND_PRACTICE = 7;  // competition kind of a custom practice
 constexpr int32_t TEAMMGMT_CREATED_PLAYER = -1000;
