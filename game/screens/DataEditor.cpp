@@ -149,6 +149,8 @@ void StyleCompetitionBoxes()
         EditableBox *b = dynamic_cast<EditableBox *>(g);
         if (!b) continue;
         b->buffer.SetCharFlags(DATAEDITOR_NAME_CHAR_FLAGS);
+        // A name's first letter keeps the case it is typed in.
+        b->buffer.SetCharFlagsAt(EDITCHAR_CAPITAL, 0);
         b->SetMaxTextWidth(DATAEDITOR_COMP_FIELD_LIMIT);
         b->buffer.SetMaxLength(COMPNAME_NAME_CHARS);
         b->buffer.SetCursor(0);

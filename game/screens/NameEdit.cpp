@@ -145,6 +145,10 @@ void NameEdit_PrepareBoxes()
         EditableBox *b = NameBox(k);
         if (!b) continue;
         b->buffer.SetCharFlags(DATAEDITOR_NAME_CHAR_FLAGS);
+        // The box's automatic case would lower the initial and the
+        // surname's first letter: those keep the case they are typed in.
+        b->buffer.SetCharFlagsAt(EDITCHAR_CAPITAL, 0);
+        b->buffer.SetCharFlagsAt(EDITCHAR_CAPITAL, NAMEEDIT_STOP_AT + 1);
         // The buffer stops at 16 characters, so no stored name is longer.
         b->buffer.SetMaxLength(NAMEEDIT_NAME_CHARS);
         b->buffer.SetChar('.', NAMEEDIT_STOP_AT);
