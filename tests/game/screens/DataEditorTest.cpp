@@ -297,9 +297,11 @@ TEST_F(DataEditorTest, TeamNameEditsAreStoredWithTheirMarkAndShowOnRefill)
     TeamName_FillGrid(0, 0, 0);
     int count = 0;
     const int32_t *ids = TeamName_GetClubs(&count);
-    for (int i = 0; i < 24; i++) {
-        if (ids[i] == club) EXPECT_STREQ(teamBoxes[i]->buffer.GetText(), "Newtown Rovers");
-    }
+    int shownAt = -1;
+    for (int i = 0; i < 24; i++)
+        if (ids[i] == club) shownAt = i;
+    ASSERT_GE(shownAt, 0);
+    EXPECT_STREQ(teamBoxes[shownAt]->buffer.GetText(), "Newtown Rovers");
     // The database keeps the old name until "CONTINUE".
     EXPECT_STREQ(WorldDb_GetClubName(club), "Club 02");
     DataEditor_Continue(nullptr);
