@@ -310,6 +310,9 @@ void DataEditor_OnEnter(Screen *screen)
     if (s.shadowbox) s.shadowbox->SetHeight(height + DATAEDITOR_SHADOW_EXTRA);
     if (Panel *tooltip = FindPanel("Tooltip")) tooltip->SetDownLink(kModes[s.mode].panel);
 
+    // The list panels took port 0 as they entered, before the footer's
+    // selected button: the mode's list keeps it.
+    if (Panel *list = FindPanel(kModes[s.mode].panel)) screen->SetPortPanel(list, 0);
     FePreview_SetCameraPreset(0, DATAEDITOR_PREVIEW_PRESET, 0, DATAEDITOR_PREVIEW_EASING);
 }
 
