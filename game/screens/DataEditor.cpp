@@ -234,6 +234,9 @@ void DataEditor_Bind(Screen *screen)
     screen->tickHandler = OnTick;
     screen->SetBackgroundName("data_ed_bg");
     s.scriptedHeight = 0.0f;
+    // The player list shows its stars from its first entry on.
+    s.showStars = 1;
+    NameEdit_SetStarsSwitch(&s.showStars);
     FindGadgets(screen);
 }
 
@@ -266,11 +269,9 @@ void DataEditor_OnEnter(Screen *screen)
 
     s.changed = 0;
     DataEdit_LoadFromDatabase(DataEdit_GetRecord());
-    s.showStars = 1;
-    NameEdit_SetStarsSwitch(&s.showStars);
-
     TeamName_InitEditBoxes();
     NameEdit_PrepareBoxes();
+    NameEdit_SetTextLimits();
     ApplyChoice(TeamChoice{0, 0, 0, 0}, true);
     TeamName_FillGrid(s.choice.region, s.choice.competition, National() ? 1 : 0);
     PauseMen_FillPlayerNames(DataEditor_GetSelectedClub());

@@ -93,6 +93,10 @@ protected:
     }
     void TearDown() override
     {
+        // The once-only cheats and the stars switch outlive a screen.
+        CompName_ResetCheats();
+        ScoreEntrySwitch = 0;
+        NameEdit_SetStarsSwitch(nullptr);
         screens.Free();
         DataEdit_SetRecord(nullptr);
         world.Stop();
@@ -358,6 +362,11 @@ TEST_F(DataEditorTest, BackLeavesAtOnceWithoutEditsAndAsksAfterOne)
     ASSERT_TRUE(Popup_IsPending());
     EXPECT_STREQ(Popup_GetRequestLayout(), "Popup_YN");
     EXPECT_EQ(Popup_GetRequestKind(), DATAEDITOR_POPUP_BACK);
+    // The front end opens the question; its buttons close it before the
+    // answer reaches the screen.
+    Popup_OpenPending();
+    EXPECT_FALSE(Popup_IsPending());
+    ScreenStack_Pop(1);
     EXPECT_EQ(ScreenStack_GetCurrentScreen(), Editor());
     DataEditor_OnPopupResult(Editor(), DATAEDITOR_POPUP_BACK, 2); // "No"
     EXPECT_EQ(ScreenStack_GetCurrentScreen(), Editor());
