@@ -190,12 +190,10 @@ int CompName_CheatUsed(int box)
 }
 void CompName_ResetCheats() { s_cheats[0] = s_cheats[1] = 0; }
 
-void CompName_OnEnter(PanelItem *item)
+void CompName_Attach(Panel *panel)
 {
-    Panel *panel = static_cast<Panel *>(item);
     s.panel = panel;
     s.screen = panel ? panel->owner : nullptr;
-    s.filled = 0;
     Screen *screen = s.screen;
     s.type = screen ? dynamic_cast<SettingButton *>(screen->FindPanelGadget("TeamSelType", "TeamType")) : nullptr;
     s.region = screen ? dynamic_cast<SettingButton *>(screen->FindPanelGadget("TeamSelType", "Region")) : nullptr;
@@ -203,18 +201,26 @@ void CompName_OnEnter(PanelItem *item)
     s.upArrow = panel ? panel->FindGadget("UpArrow") : nullptr;
     s.bgBox = panel ? panel->FindGadget("BGBox") : nullptr;
     s.shadowBox = panel ? panel->FindGadget("MainShadbox") : nullptr;
-    if (s.downArrow) s.downArrow->SetHidden(true);
-    if (s.upArrow) s.upArrow->SetHidden(true);
     s.unlockSpr = screen ? screen->FindPanelGadget("TeamList", "UnlockSpr") : nullptr;
     s.unlockStars = screen ? screen->FindPanelGadget("TeamList", "UnlockStars") : nullptr;
+    s.editBox = screen ? screen->FindPanelGadget("CompEdit", "TeamBox") : nullptr;
+    DataEditor_FindGrid(panel, "TeamBox", s.boxes, COMPNAME_BOXES);
+    DataEditor_FindGrid(panel, "StarBox", s.stars, COMPNAME_BOXES);
+}
+
+void CompName_OnEnter(PanelItem *item)
+{
+    Panel *panel = static_cast<Panel *>(item);
+    CompName_Attach(panel);
+    s.filled = 0;
+    Screen *screen = s.screen;
+    if (s.downArrow) s.downArrow->SetHidden(true);
+    if (s.upArrow) s.upArrow->SetHidden(true);
     if (s.unlockSpr) {
         s.unlockSpr->SetSize(COMPNAME_SPRITE_W, COMPNAME_SPRITE_H);
         s.unlockSpr->SetPosition(COMPNAME_SPRITE_X, COMPNAME_SPRITE_Y);
     }
     if (s.unlockStars) s.unlockStars->SetHidden(true);
-    s.editBox = screen ? screen->FindPanelGadget("CompEdit", "TeamBox") : nullptr;
-    DataEditor_FindGrid(panel, "TeamBox", s.boxes, COMPNAME_BOXES);
-    DataEditor_FindGrid(panel, "StarBox", s.stars, COMPNAME_BOXES);
 
     CompName_RefreshGraphic(1);
 

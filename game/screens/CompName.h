@@ -35,6 +35,10 @@ constexpr float COMPNAME_LEFT_SPRITE_X = 475.0f, COMPNAME_LEFT_SPRITE_Y = 0.0f;
 constexpr const char *COMPNAME_INTERNATIONAL_SPRITE = "IntCupsMed";
 
 // Panel template handlers.
+// Takes the panel's boxes and the screen's gadgets it uses (none for null);
+// the editor attaches its panel on entry so nothing of an earlier screen is
+// kept.
+void CompName_Attach(Panel *panel);
 void CompName_OnEnter(PanelItem *panel);
 void CompName_OnUpdate(PanelItem *panel, int kind, float value);
 void CompName_OnLeave(PanelItem *panel);

@@ -139,6 +139,20 @@ void RefillForMode()
     }
 }
 
+bool HoldsPanel(const Screen *screen, const Panel *panel)
+{
+    for (int i = 0; panel && i < screen->panelRecordCount; i++)
+        if (screen->panels[i] == panel) return true;
+    return false;
+}
+
+bool HoldsGadget(const Panel *panel, const Gadget *gadget)
+{
+    for (int i = 0; gadget && i < panel->gadgetCount; i++)
+        if (panel->gadgets[i] == gadget) return true;
+    return false;
+}
+
 bool HasChoices(const SettingButton *b) { return b && b->GetItemCount() >= 2; }
 
 void StyleCompetitionBoxes()
@@ -234,6 +248,7 @@ void DataEditor_Bind(Screen *screen)
     screen->tickHandler = OnTick;
     screen->SetBackgroundName("data_ed_bg");
     s.scriptedHeight = 0.0f;
+    s.savedPanel = nullptr, s.savedGadget = nullptr;
     // The player list shows its stars from its first entry on.
     s.showStars = 1;
     NameEdit_SetStarsSwitch(&s.showStars);
@@ -266,6 +281,9 @@ void DataEditor_OnEnter(Screen *screen)
         buttons[i]->SetChangeCallback(handlers[i]);
     }
     if (Panel *dataEdit = FindPanel("DataEdit")) dataEdit->focusChangedHandler = OnEnterGadget;
+    CompName_Attach(FindPanel("CompEdit"));
+    TeamName_Attach(FindPanel("TeamEdit"));
+    NameEdit_Attach(FindPanel("DataEdit"));
 
     s.changed = 0;
     DataEdit_LoadFromDatabase(DataEdit_GetRecord());
@@ -322,11 +340,13 @@ void DataEditor_OnResume(Screen *screen)
     const TeamChoice remembered = s.choice;
     Panel *panel = s.savedPanel;
     Gadget *gadget = s.savedGadget;
+    // Remembered once, for the return from the save.
+    s.savedPanel = nullptr, s.savedGadget = nullptr;
     DataEditor_OnEnter(screen);
     if (!screen) return;
-    if (panel) {
+    if (HoldsPanel(screen, panel)) {
         screen->SetPortPanel(panel, 0);
-        if (gadget) panel->SetFocus(gadget);
+        if (HoldsGadget(panel, gadget)) panel->SetFocus(gadget);
     }
     ApplyChoice(remembered, true);
     if (s.mode == DATAEDITOR_MODE_PLAYERS) FillPlayerNames();

@@ -183,9 +183,8 @@ void NameEdit_StoreNames(int32_t club, int flag)
     LittleEndian_Put32(entry + DATAEDITOR_ENTRY_MARK, (uint32_t)flag);
 }
 
-void NameEdit_OnEnter(PanelItem *item)
+void NameEdit_Attach(Panel *panel)
 {
-    Panel *panel = static_cast<Panel *>(item);
     s.panel = panel;
     Screen *screen = panel ? panel->owner : nullptr;
     s.editorNames = screen ? screen->FindPanelGadget("DataEdit", "NamesBox") : nullptr;
@@ -193,6 +192,13 @@ void NameEdit_OnEnter(PanelItem *item)
     FindRows(panel, "NamesBox", "NamesBox2", s.names);
     FindRows(panel, "PlayerTypeBox", "PlayerTypeBox2", s.types);
     FindRows(panel, "StarBox", "StarBox2", s.starBoxes);
+}
+
+void NameEdit_OnEnter(PanelItem *item)
+{
+    Panel *panel = static_cast<Panel *>(item);
+    NameEdit_Attach(panel);
+    Screen *screen = panel ? panel->owner : nullptr;
     const uint32_t colour2 = FrontEnd_GetMenuColour2();
     for (int k = 0; k < NAMEEDIT_ROWS; k++) {
         std::snprintf(s.numberTexts[k], sizeof s.numberTexts[k], "%d", k + 1);

@@ -47,6 +47,9 @@ void NameEdit_StoreNames(int32_t club, int flag);
 // A row's name box text (null outside 0..15 or without the box).
 const char *NameEdit_GetRowText(int row);
 
+// Takes the panel's rows (none for null); the editor attaches its panel on
+// entry so no rows of an earlier screen are kept.
+void NameEdit_Attach(Panel *panel);
 void NameEdit_OnEnter(PanelItem *panel);
 void NameEdit_OnUpdate(PanelItem *panel, int kind, float value);
 void NameEdit_OnNameEdited(SelectableButton *box);

@@ -200,14 +200,20 @@ void TeamName_StoreNames(int index, int list, int national, int mark)
     s.refresh = 1;
 }
 
-void TeamName_OnEnter(PanelItem *item)
+void TeamName_Attach(Panel *panel)
 {
-    Panel *panel = static_cast<Panel *>(item);
     s.panel = panel;
     Screen *screen = panel ? panel->owner : nullptr;
     s.editorBox = screen ? screen->FindPanelGadget("TeamEdit", "TeamBox") : nullptr;
     DataEditor_FindGrid(panel, "TeamBox", s.boxes, TEAMNAME_BOXES);
     DataEditor_FindGrid(panel, "StarBox", s.stars, TEAMNAME_BOXES);
+}
+
+void TeamName_OnEnter(PanelItem *item)
+{
+    Panel *panel = static_cast<Panel *>(item);
+    TeamName_Attach(panel);
+    Screen *screen = panel ? panel->owner : nullptr;
     if (s.mode == TEAMNAME_MODE_TAKE_OVER && screen) {
         Panel *teamEdit = screen->FindPanel("TeamEdit"), *typePanel = screen->FindPanel("TeamSelType");
         Panel_KeepClosed(screen->FindPanel("CompEdit"));

@@ -42,6 +42,9 @@ const int32_t *TeamName_GetClubs(int *count);
 // The club whose kit the preview shows (-1 none).
 int32_t TeamName_GetPreviewClub();
 
+// Takes the panel's boxes (none for null); the editor attaches its panel
+// on entry so no boxes of an earlier screen are kept.
+void TeamName_Attach(Panel *panel);
 void TeamName_OnEnter(PanelItem *panel);
 void TeamName_OnUpdate(PanelItem *panel, int active, float value);
 void TeamName_OnBoxEdited(SelectableButton *box);
