@@ -4,8 +4,9 @@
 // "Yes" (nothing written), a club renamed and kept on "CONTINUE", a
 // competition renamed to the name that arms score entry and shown again
 // when the editor opens anew, "SAVE_AND_EXIT" writing the record, and the
-// friendly's team choice showing the new club name. Typed characters go in
-// as the window's character messages do.
+// friendly's team choice showing the new club name; then a new start on the
+// same documents folder, whose start-up load shows the saved names again.
+// Typed characters go in as the window's character messages do.
 #include "game/data/DataEdit.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
@@ -25,6 +26,7 @@
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/KeyWalk.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +81,17 @@ const SaveGameHooks kAnswerYes = {nullptr, AnswerYes, nullptr, nullptr, nullptr,
 
 } // namespace
 
+// Copies the documents folder's saves from one folder to another.
+void CopySaves(const std::string &from, const std::string &to)
+{
+    std::error_code ec;
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          ec);
+}
+
 TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
 {
+    TestTempDir kept;
     int32_t club = -1, player = -1, renamed = -1;
     std::string surname;
     const std::vector<KeyWalkStep> steps = {
@@ -191,7 +202,12 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
          },
          KEY_RETURN, [](Screen *s) { return std::strcmp(PortPanel(s), "Tooltip") ? KEY_DOWN : KEY_RIGHT; }},
         {"saved", [](Screen *) { return SavedFiles("DataEdit0") == 1 && !std::strcmp(Current(), "NameEdMenu"); }, KEY_RETURN,
-         20, [](Screen *) { SaveFlow_Install(); }, KEY_ESCAPE},
+         20,
+         [&](Screen *) {
+             SaveFlow_Install();
+             CopySaves(getenv("TW_DOCUMENTS_DIR"), kept.path);
+         },
+         KEY_ESCAPE},
         {"main menu", [](Screen *) { return !std::strcmp(Current(), "TestScreen"); }, 0, 0, nullptr, 0},
         {"friendly button", [](Screen *s) { return FocusIs(s, "Friendly"); }, KEY_UP, 12, nullptr, KEY_RETURN},
         {"friendly", [](Screen *) { return !std::strcmp(Current(), "Friendly"); }, 0, 0,
@@ -212,5 +228,41 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
     const KeyWalkResult r = KeyWalk_Run(steps, 3000);
     SaveFlow_Install();
     ASSERT_EQ(r.run.engineStarted, 1) << r.error;
-    EXPECT_EQ(r.reached, steps.size()) << "the walk ended early: " << r.error;
+    ASSERT_EQ(r.reached, steps.size()) << "the walk ended early: " << r.error;
+
+    // A new start on the same documents folder: the start-up load puts the
+    // saved names back into the database.
+    const std::vector<KeyWalkStep> again = {
+        {"menu", [](Screen *) { return !std::strcmp(Current(), "TestScreen"); }, 0, 0,
+         [&](Screen *) {
+             SaveFlow_Install();
+             EXPECT_STREQ(WorldDb_GetClubName(renamed), "Aaronvale");
+         },
+         0},
+        {"name editor button", [](Screen *s) { return FocusIs(s, "Name_Editor"); }, KEY_DOWN, 12, nullptr, KEY_RETURN},
+        {"name menu", [](Screen *) { return !std::strcmp(Current(), "NameEdMenu"); }, 0, 0, nullptr, 0},
+        {"competition names button", [](Screen *s) { return FocusIs(s, "CompNames"); }, KEY_UP, 4, nullptr, KEY_RETURN},
+        {"competition names", [](Screen *s) { return !std::strcmp(Current(), "DataEditor") && FocusIs(s, "TeamBox"); }, 0, 0,
+         [](Screen *s) { EXPECT_EQ(BoxText(s, "CompEdit", "TeamBox"), "Pindlecorvat"); }, KEY_ESCAPE},
+        {"team names button", [](Screen *s) { return !std::strcmp(Current(), "NameEdMenu") && FocusIs(s, "TeamNames"); },
+         KEY_DOWN, 4, nullptr, KEY_RETURN},
+        {"team names", [](Screen *s) { return !std::strcmp(Current(), "DataEditor") && FocusIs(s, "TeamBox"); }, 0, 0,
+         [&](Screen *) {
+             int count = 0;
+             const int32_t *ids = TeamName_GetClubs(&count);
+             bool shown = false;
+             for (int i = 0; i < count; i++) shown = shown || ids[i] == renamed;
+             EXPECT_TRUE(shown);
+             EXPECT_STREQ(PreMatchV_GetTeamName(renamed), "Aaronvale");
+         },
+         0},
+    };
+    const KeyWalkResult r2 = KeyWalk_Run(again, 2000, [&] {
+        CopySaves(kept.path, getenv("TW_DOCUMENTS_DIR"));
+        // The start-up load asks in a loop of its own: answered yes.
+        SaveGame_SetHooks(&kAnswerYes);
+    });
+    SaveFlow_Install();
+    ASSERT_EQ(r2.run.engineStarted, 1) << r2.error;
+    EXPECT_EQ(r2.reached, again.size()) << "the second start ended early: " << r2.error;
 }
