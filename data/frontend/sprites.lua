@@ -109,6 +109,19 @@ sprites = {
   SpaCup = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
   SpaLeague = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
   SpaSuper = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
+  -- The data editor's competition pictures: the international ones (a
+  -- frame per competition) and each national group's (a frame per
+  -- competition, two more for the first group), placeholders on the sheet.
+  IntCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 6, 1, 3 } },
+  EurCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 7, 1, 3 } },
+  EngCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  FraCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  GerCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  HolCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  ItaCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  PorCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  ScoCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  SpaCupsMed = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
   -- Kit shirts, one frame per kit style; palette entries 10 and 14 take the
   -- team's colours, so each team has a texture of its own.
   KitsAnim = { texture = "kits_home", uv = { 0, 16, 16, 32 }, frames = { 32, 1, 8 } },

@@ -3,7 +3,7 @@
 #include "game/data/Competition.h"
 #include "game/data/WorldDb.h"
 #include "game/presentation/audio/Audio.h"
-#include "game/screens/PanelTemplates.h"
+#include "game/screens/CompName.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Screen.h"

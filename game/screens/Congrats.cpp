@@ -5,7 +5,7 @@
 #include "game/data/CustomSquad.h"
 #include "game/data/WorldDb.h"
 #include "game/presentation/audio/Audio.h"
-#include "game/screens/PanelTemplates.h"
+#include "game/screens/CompName.h"
 #include "game/screens/TestScreen.h"
 #include "game/screens/Upgrade.h"
 #include "game/ui/frontend/FeSprite.h"

@@ -10,6 +10,7 @@
 #include "game/presentation/cutscene/Cutscene.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/KitIcon.h"
+#include "game/screens/NameEdit.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Popup.h"
@@ -279,3 +280,6 @@ void PauseMen_SetResult(int value) { s.result = value; }
 int PauseMen_GetResult() { return s.result; }
 void PauseMen_SetReturnToCareer(int origin) { s.returnToCareer = origin; }
 int PauseMen_GetReturnToCareer() { return s.returnToCareer; }
+
+void PauseMen_FillPlayerNames(int32_t club) { NameEdit_FillPlayerNames(club); }
+void PauseMen_ClearPlayerNames() { NameEdit_ClearPlayerNames(); }

@@ -3,6 +3,7 @@
 // and "Options". Only the port that paused drives it; it keeps that port
 // for the other screens over the paused match.
 #pragma once
+#include <cstdint>
 
 struct Screen;
 struct Panel;
@@ -71,3 +72,8 @@ int PauseMen_GetResult();
 // The origin of the match (1: a custom-team career) for the way out.
 void PauseMen_SetReturnToCareer(int origin);
 int PauseMen_GetReturnToCareer();
+
+// The data editor's player-name list (its panel module, NameEdit): the
+// club's 16 names into the boxes, and every box reloading its edit text.
+void PauseMen_FillPlayerNames(int32_t club);
+void PauseMen_ClearPlayerNames();

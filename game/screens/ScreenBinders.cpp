@@ -6,6 +6,7 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
+#include "game/screens/DataEditor.h"
 #include "game/screens/DIYComp.h"
 #include "game/screens/DIYCup.h"
 #include "game/screens/DIYLeague.h"
@@ -20,6 +21,7 @@
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
+#include "game/screens/NameEdMenu.h"
 #include "game/screens/Penalty.h"
 #include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
@@ -82,6 +84,8 @@ const BinderRow kBinders[] = {
     {"Congrats", Congrats_Bind},
     {"Unlock", Unlock_Bind},
     {"Upgrade", Upgrade_Bind},
+    {"NameEdMenu", NameEdMenu_Bind},
+    {"DataEditor", DataEditor_Bind},
 };
 } // namespace
 

@@ -8,7 +8,7 @@
 // and pictures) within their kinds and the settings' progress block.
 #include "game/data/EditTables.h"
 #include "game/data/GameData.h"
-#include "game/screens/PanelTemplates.h"
+#include "game/screens/CompName.h"
 #include "game/screens/TeamSelect.h"
 #include "game/screens/Unlock.h"
 #include "game/ui/frontend/FrontEnd.h"

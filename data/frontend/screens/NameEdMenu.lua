@@ -1,13 +1,13 @@
--- The "NameEdMenu" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The name editor's menu: three buttons, each opening the data editor to
+-- rename competitions, clubs or players.
 NameEdMenu = {
   title = "NAME_EDITOR",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "NameEd",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    NameEd = { panel = "NameEd", pos = { 320, 240 }, justifypanel = { "center", "center" }, layer = 1,
+               highlightspr = "Highlighter", defaultbutton = "CompNames" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

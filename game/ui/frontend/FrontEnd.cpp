@@ -19,7 +19,6 @@
 #include "game/data/MatchInfo.h"
 #include "game/data/SquadPick.h"
 #include "game/presentation/Audio.h"
-#include "game/screens/DataEdit.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
@@ -147,6 +146,8 @@ void FrontEnd_Init()
     StartScrn_FreeSplashPictures();
     if (SaveGame_AllocBuffer(&s_dataEdit, FRONTEND_DATAEDIT_BYTES) != 0)
         Report("Front end: no room for the data editor's record\n");
+    // The editor, the name lists and the save flow share this one record.
+    DataEdit_SetRecord(FrontEnd_GetDataEditPayload());
     FrontEnd_LocaliseCompetitionNames();
     FrontEnd_StartPreview();
     Audio_SetGameMode(2, -1, -1);
@@ -268,7 +269,11 @@ void FrontEnd_StartPreview() { FePreview_Init(); }
 void FrontEnd_StopPreview() { FePreview_Shutdown(); }
 
 SaveBuffer *FrontEnd_GetDataEditBuffer() { return &s_dataEdit; }
-void FrontEnd_FreeDataEditBuffer() { SaveGame_FreeBuffer(&s_dataEdit); }
+void FrontEnd_FreeDataEditBuffer()
+{
+    if (DataEdit_GetRecord() == FrontEnd_GetDataEditPayload()) DataEdit_SetRecord(nullptr);
+    SaveGame_FreeBuffer(&s_dataEdit);
+}
 uint8_t *FrontEnd_GetDataEditPayload() { return s_dataEdit.valid ? s_dataEdit.payload : nullptr; }
 
 void FrontEnd_LoadDataEdit()

@@ -1,8 +1,11 @@
 #include "game/ui/frontend/ScreenDispatch.h"
 
 #include "game/data/GameData.h"
+#include "game/screens/CompName.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/NameEdit.h"
 #include "game/screens/PanelTemplates.h"
+#include "game/screens/TeamName.h"
 #include "game/ui/frontend/Panel.h"
 
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "game/data/WorldDb.h"
 #include "game/screens/Commiser.h"
 #include "game/screens/Congrats.h"
-#include "game/screens/PanelTemplates.h"
+#include "game/screens/CompName.h"
 #include "game/screens/TestScreen.h"
 #include "game/screens/Unlock.h"
 #include "game/screens/Upgrade.h"

@@ -25,6 +25,8 @@
 #include "game/screens/DIYLeague.h"
 #include "game/screens/DIYSel.h"
 #include "game/screens/DIYTour.h"
+#include "game/screens/DataEditor.h"
+#include "game/screens/NameEdMenu.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/support/ScriptedPads.h"
@@ -67,7 +69,9 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"DIYComp", DIYComp_Bind},
                         {"DIYLeague", DIYLeague_Bind},
                         {"DIYCup", DIYCup_Bind},
-                        {"DIYTour", DIYTour_Bind}};
+                        {"DIYTour", DIYTour_Bind},
+                        {"NameEdMenu", NameEdMenu_Bind},
+                        {"DataEditor", DataEditor_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -126,6 +130,21 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
             League_OnPopupResult(screen, LEAGUE_POPUP_QUIT, 1);
         }
         if (!std::strcmp(c.name, "CupIntro")) CupIntro_OnContinue(nullptr);
+        // The editor's footer, settings and handlers in every mode, without
+        // its lists.
+        if (!std::strcmp(c.name, "DataEditor"))
+            for (int mode = 0; mode < DATAEDITOR_MODES; mode++) {
+                DataEditor_SetMode(mode);
+                DataEditor_OnEnter(screen);
+                for (auto changed : {DataEditor_OnTypeChanged, DataEditor_OnRegionChanged, DataEditor_OnCompetitionChanged,
+                                     DataEditor_OnTeamChanged})
+                    changed();
+                DataEditor_CycleSetting(nullptr);
+                DataEditor_UpdateTooltip(nullptr);
+                DataEditor_Continue(nullptr);
+                DataEditor_Back();
+            }
+        if (!std::strcmp(c.name, "NameEdMenu")) NameEdMenu_OnButton(nullptr);
         if (!std::strcmp(c.name, "CupScore"))
             for (auto press : {CupScore_ScrollDown, CupScore_ScrollUp, CupScore_OnContinue}) press(nullptr);
         if (!std::strcmp(c.name, "PresetRule"))

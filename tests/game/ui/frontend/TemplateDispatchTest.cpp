@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/data/GameData.h"
+#include "game/screens/CompName.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/NameEdit.h"
 #include "game/screens/PanelTemplates.h"
+#include "game/screens/TeamName.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/PanelTemplate.h"
 #include "game/ui/frontend/ScreenDispatch.h"
