@@ -53,6 +53,9 @@ sprites = {
   -- so its text stands out against the frame and the other buttons.
   Button_Focus = { texture = "fe_icons", uv = { 116, 52, 124, 60 } },
   White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
+  -- The padlock beside an editor's choice that is not unlocked yet
+  -- (a placeholder on the sheet).
+  smlPadlock = { texture = "fe_sheet", uv = { 16, 8, 24, 16 } },
   -- The competition screens' reward pictures (placeholders on the sheet):
   -- a frame pair per reward kind (the second for a won reward), the
   -- upgrade stars by count, the trophies by competition.

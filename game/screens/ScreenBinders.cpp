@@ -6,6 +6,8 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
+#include "game/screens/CustPlayEd.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/DIYComp.h"
 #include "game/screens/DIYCup.h"
 #include "game/screens/DIYLeague.h"
@@ -82,6 +84,8 @@ const BinderRow kBinders[] = {
     {"Congrats", Congrats_Bind},
     {"Unlock", Unlock_Bind},
     {"Upgrade", Upgrade_Bind},
+    {"CustomTeam", CustomTeam_Bind},
+    {"CustPlayEd", CustPlayEd_Bind},
 };
 } // namespace
 
