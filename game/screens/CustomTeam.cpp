@@ -273,7 +273,7 @@ void CustomTeam_OnEnter(Screen *screen)
         b->SetSelectedItem(0);
         EditBuffer &buffer = b->editBox.buffer;
         buffer.SetCharFlags(CUSTOMTEAM_NAME_CHAR_FLAGS);
-        buffer.SetMaxLength(CUSTOMTEAM_NAME_CHARS + 1);
+        buffer.SetMaxLength(CUSTOMTEAM_NAME_CHARS);
         buffer.SetCursor(0);
         b->editBox.SetWidth(CUSTOMTEAM_NAME_WIDTH);
         b->SetEditEndCallback(OnNameEdited);
