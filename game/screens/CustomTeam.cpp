@@ -41,6 +41,7 @@ struct State {
     int keeperColours;
     SettingButton *squadType;
     EditableSettingButton *name;
+    Panel *top;
     Panel *list;
     SelectableButton *rows[CUSTOMTEAM_PLAYERS];
     TextBox *unlockText[4];
@@ -241,6 +242,7 @@ void CustomTeam_OnEnter(Screen *screen)
     if (screen) screen->SetBackgroundName("generic");
 
     Panel *top = screen ? screen->FindPanel("ButtonsTop") : nullptr;
+    s.top = top;
     s.squadType = top ? dynamic_cast<SettingButton *>(top->FindGadget("SquadType")) : nullptr;
     s.name = top ? dynamic_cast<EditableSettingButton *>(top->FindGadget("TeamName")) : nullptr;
     if (SettingButton *b = s.squadType) {
@@ -334,6 +336,7 @@ void CustomTeam_OnUpdate(Screen *)
     }
     UpdatePreview();
     s.bar.UpdateHighlight();
+    if (s.name && s.top && s.top->GetFocused() == s.name) CustomTeam_UpdateTooltip();
 }
 
 void CustomTeam_Back()
