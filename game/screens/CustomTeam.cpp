@@ -332,7 +332,6 @@ void CustomTeam_OnUpdate(Screen *)
         s.appliedType = type;
         RefreshList();
         ShowRankAndStars();
-        FePreview_Reset();
     }
     UpdatePreview();
     s.bar.UpdateHighlight();
