@@ -85,7 +85,7 @@ constexpr int32_t kCreatedLevelValues[CUSTOMSQUAD_LINES] = {1000, 1000, 1000, 10
 
 struct Views {
     uint8_t club[CUSTOMSQUAD_VARIANTS][CUSTOMSQUAD_CLUB_BYTES];
-    const uint8_t *currentClub;
+    uint8_t *currentClub;
     uint8_t player[CUSTOMSQUAD_VARIANTS][CUSTOMSQUAD_TEAM_PLAYERS][CUSTOMSQUAD_DBVIEW_BYTES];
     uint8_t listed[CUSTOMSQUAD_VARIANTS][CUSTOMSQUAD_TEAM_PLAYERS][CUSTOMSQUAD_LISTED_BYTES];
     int currentPlayer[CUSTOMSQUAD_TEAM_PLAYERS]; // variant, -1 before the first build
@@ -382,7 +382,7 @@ const uint8_t *CustomSquad_GetListedRecord(int32_t playerId)
     return s_views[team].listed[CurrentVariant(team, index)][index];
 }
 
-const uint8_t *CustomSquad_GetClubRecord(int32_t clubId)
+uint8_t *CustomSquad_GetClubRecord(int32_t clubId)
 {
     const int team = CustomSquad_TeamIndexOf(clubId);
     if (!s_enabled || team < 0) return nullptr;

@@ -149,7 +149,7 @@ constexpr int CUSTOMSQUAD_VARIANTS = 2;
 const uint8_t *CustomSquad_GetPlayerDbView(int32_t playerId);
 const uint8_t *CustomSquad_GetListedRecord(int32_t playerId);
 // The team's current club record view (rebuilt when stale); null otherwise.
-const uint8_t *CustomSquad_GetClubRecord(int32_t clubId);
+uint8_t *CustomSquad_GetClubRecord(int32_t clubId);
 // Rebuilds a team's club record and its 16 players' views in variant 0 or 1
 // and makes them current.
 void CustomSquad_PrepareTeamViews(int32_t clubId, int variant);
