@@ -1,3 +1,19 @@
 #include "game/screens/CustomTeam.h"
 
-int32_t CustomTeam_GetSelectedIndex() { return CUSTOMTEAM_NONE_SELECTED; }
+#include "game/data/CustomSquad.h"
+
+namespace {
+int32_t s_selected = CUSTOMTEAM_NONE_SELECTED;
+}
+
+int32_t CustomTeam_GetSelectedIndex() { return s_selected; }
+void CustomTeam_SetSelectedIndex(int32_t teamId) { s_selected = teamId; }
+
+void CustomTeam_Recreate(int32_t teamId)
+{
+    if (teamId > CUSTOMTEAM_FIRST_ID || teamId < CUSTOMTEAM_LAST_ID) return;
+    CustomSquad_OpenHeadArchive();
+    // The default content comes from the custom squads; while they are not
+    // built a team has no record to rebuild.
+    CustomSquad_CloseHeadArchive();
+}
