@@ -42,8 +42,8 @@ void CustomSel_OnEnter(Screen *screen)
     FrontEnd_SetMenuSection(CUSTOMCAREER_SECTION);
     SectionArchive();
     const uint8_t *team = CustomSquad_GetTeam(CustomTeam_GetSelectedIndex());
-    std::snprintf(s_title, sizeof s_title, "%.*s", CUSTOMCAREER_NAME_CHARS,
-                  team ? reinterpret_cast<const char *>(team + CUSTOMCAREER_TEAM_NAME) : "");
+    std::snprintf(s_title, sizeof s_title, "%.*s", CUSTOMSQUAD_TEAM_NAME_CHARS,
+                  team ? reinterpret_cast<const char *>(team + CUSTOMSQUAD_T_NAME) : "");
     std::snprintf(s_subtitle, sizeof s_subtitle, "%s", Language_GetString("SEL_DIY_COMP", LANGUAGE_FRONTEND));
     screen->title = s_title;
     screen->subtitle = s_subtitle;

@@ -13,7 +13,6 @@ void CustomTeam_Recreate(int32_t teamId)
 {
     if (teamId > CUSTOMTEAM_FIRST_ID || teamId < CUSTOMTEAM_LAST_ID) return;
     CustomSquad_OpenHeadArchive();
-    // The default content comes from the custom squads; while they are not
-    // built a team has no record to rebuild.
+    CustomSquad_CreateDefaultTeam(CUSTOMTEAM_FIRST_ID - teamId);
     CustomSquad_CloseHeadArchive();
 }

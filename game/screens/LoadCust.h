@@ -10,15 +10,10 @@ struct SelectableButton;
 // Menu section of the custom career screens.
 constexpr int CUSTOMCAREER_SECTION = 6;
 constexpr int CUSTOMCAREER_SLOTS = 4;
-// A custom team record: its name (at most 14 characters) and its trophy
-// counters (5 per country for its career competitions, then the custom cups).
-constexpr uint32_t CUSTOMCAREER_TEAM_NAME = 3136;
-constexpr int CUSTOMCAREER_NAME_CHARS = 14;
-constexpr uint32_t CUSTOMCAREER_TROPHIES = 3236;
+// The trophy counters of a custom team: 5 per country for its career
+// competitions, then the custom cups.
 constexpr int CUSTOMCAREER_COUNTRIES = 9;
 constexpr int CUSTOMCAREER_COUNTRY_COMPS = 5;
-constexpr int CUSTOMCAREER_CUSTOM_CUP_COUNTER = 45;
-constexpr int CUSTOMCAREER_TROPHY_COUNTERS = 46;
 // A custom slot's competition in progress lives in tournament slot 7 + slot.
 constexpr int LOADCUST_POPUP_CAREER = 35;
 constexpr int LOADCUST_ANSWER_YES = 1;

@@ -135,7 +135,7 @@ void OnRightArrow(SelectableButton *) { ManageCust_NextPage(); }
 
 int32_t TrophyCounter(int counter)
 {
-    return s.record ? Read32(s.record + CUSTOMCAREER_TROPHIES + 4u * (uint32_t)counter) : 0;
+    return s.record ? Read32(s.record + CUSTOMSQUAD_T_TROPHIES + 4u * (uint32_t)counter) : 0;
 }
 
 // The name row that has the focus, -1 when none.
@@ -242,8 +242,8 @@ void ManageCust_OnEnter(Screen *screen)
     screen->colour = FrontEnd_GetMenuColour1();
     SetUpBar();
 
-    std::snprintf(s.teamName, sizeof s.teamName, "%.*s", CUSTOMCAREER_NAME_CHARS,
-                  s.record ? reinterpret_cast<const char *>(s.record + CUSTOMCAREER_TEAM_NAME) : "");
+    std::snprintf(s.teamName, sizeof s.teamName, "%.*s", CUSTOMSQUAD_TEAM_NAME_CHARS,
+                  s.record ? reinterpret_cast<const char *>(s.record + CUSTOMSQUAD_T_NAME) : "");
     screen->subtitle = s.teamName;
     InMatch_SetHeaderTitles(screen);
     if (Gadget *box = screen->FindPanelGadget("Header", "TitleBox")) {
@@ -313,7 +313,7 @@ void ManageCust_BuildTrophies()
             t.frame = j;
         }
     }
-    const int32_t cups = TrophyCounter(CUSTOMCAREER_CUSTOM_CUP_COUNTER);
+    const int32_t cups = TrophyCounter(CUSTOMSQUAD_TROPHY_CUSTOM_CUPS);
     if (cups > 0 && s.trophyCount < MANAGECUST_TROPHIES) {
         ManageCustTrophy &t = s.trophies[s.trophyCount++];
         std::snprintf(t.name, sizeof t.name, "DIY Cup");

@@ -99,8 +99,8 @@ void NwCstGame_OnEnter(Screen *screen)
         const bool inUse = NwCstGame_IsInUse(RowTeam(i));
         if (inUse) {
             const uint8_t *team = CustomSquad_GetTeam(RowTeam(i));
-            std::snprintf(s.names[i], sizeof s.names[i], "%.14s",
-                          reinterpret_cast<const char *>(team + CUSTOMCAREER_TEAM_NAME));
+            std::snprintf(s.names[i], sizeof s.names[i], "%.*s", CUSTOMSQUAD_TEAM_NAME_CHARS,
+                          reinterpret_cast<const char *>(team + CUSTOMSQUAD_T_NAME));
             row->SetText(s.names[i]);
         } else {
             row->SetTextByKey("CREATE_CUSTOM_TM1");
