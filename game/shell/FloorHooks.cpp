@@ -31,6 +31,7 @@
 #include "game/control/Tackle.h"
 #include "game/control/TackleEditor.h"
 #include "game/control/TackleOutcome.h"
+#include "game/data/EditTables.h"
 #include "game/data/Formation.h"
 #include "game/devtools/DevMenu.h"
 #include "game/devtools/GKTestBed.h"
@@ -73,6 +74,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/FreeKickWall.h"
 #include "game/rules/StoppageReaction.h"
+#include "game/screens/CustomTeam.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/layout/LayoutMenu.h"
 #include "game/ui/menu/PadMap.h"
@@ -188,6 +190,8 @@ void FloorHooks_Install()
     WorldDb_SetHooks(&world);
 
     Formation_SetGroupQuery(TeamShape_GetPositionGroup);
+    // The ranking and team counts include the custom team the career chose.
+    EditTables_SetCustomTeamQuery(CustomTeam_GetSelectedIndex);
 
     SquadPickShapeHooks pickShape = {};
     pickShape.manInSlot = TeamShape_GetManInSlot;
