@@ -25,6 +25,7 @@
 #include "game/ui/gadgets/GameGadget.h"
 #include "game/ui/gadgets/TextBox.h"
 #include "game/ui/gadgets/Tooltip.h"
+#include "game/ui/TextResource.h"
 #include "game/ui/layout/Text.h"
 #include "platform/os/LittleEndian.h"
 #include "tests/game/screens/ScreenTestSupport.h"
@@ -105,6 +106,8 @@ protected:
     {
         while (Popup_IsPending()) Popup_OpenPending();
         screens.Free();
+        FrontEnd_ResetRewards();
+        TextResource_DeInit(); // a load applied the saved language's (missing) tables
         SaveGame_SetHooks(nullptr);
         Language_SetLookup(nullptr);
         Text_DeInit();
@@ -114,12 +117,16 @@ protected:
         unsetenv("TW_DOCUMENTS_DIR");
         CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
     }
-    // Every career of the four slots in progress, with progress words.
-    void StartCareers()
+    // Every career of the four slots in progress, with its progress words
+    // (and, when asked, every other progress word too).
+    void StartCareers(bool allWords = false)
     {
         for (int slot = 0; slot < CUSTOMCAREER_SLOTS; slot++)
             SaveFlow_SetCareerFlag(SAVEFLOW_TEAM_CUSTOM_FIRST + slot, 1);
-        for (int w = 0; w < GAMESETTINGS_PROGRESS_WORDS; w++) SetProgressWord(w, 1);
+        for (int w = 0; w < GAMESETTINGS_PROGRESS_WORDS; w++) {
+            const int inGroup = (w - kProgressHead) % kProgressGroupStep;
+            if (allWords || (w >= kProgressHead && inGroup < kCareerWords)) SetProgressWord(w, 1);
+        }
     }
     bool CareersCleared()
     {
@@ -149,7 +156,7 @@ protected:
 
 TEST_F(CustomCareerTest, ANewTeamClearsEveryCareerAndItsProgressWords)
 {
-    StartCareers();
+    StartCareers(true);
     for (int32_t id = CUSTOMTEAM_FIRST_ID; id >= CUSTOMTEAM_LAST_ID; id--) {
         SetName(id, "Old");
         SetInUse(id, 1);
