@@ -57,6 +57,8 @@ struct State {
     Gadget *leftArrow = nullptr, *rightArrow = nullptr;
     Gadget *unlockText[4] = {}, *unlockStars = nullptr, *unlockSpr = nullptr;
     Panel *squadPanel = nullptr;
+    // The split list's rows in this screen's own panel: players 1-8, 9-16.
+    Gadget *nameRows[SQUADLIST_ROWS] = {}, *numberRows[SQUADLIST_ROWS] = {}, *categoryRows[SQUADLIST_ROWS] = {};
     TooltipBar bar;
     char teamName[MANAGECUST_NAME_CHARS];
     char rowNumbers[MANAGECUST_PAGE_ROWS][12];
@@ -143,7 +145,7 @@ int FocusedNameRow()
 {
     Gadget *focused = s.squadPanel ? s.squadPanel->GetFocused() : nullptr;
     for (int r = 0; focused && r < SQUADLIST_ROWS; r++)
-        if (SplitList_GetRowName(r) == focused) return r;
+        if (s.nameRows[r] == focused) return r;
     return -1;
 }
 
@@ -168,6 +170,16 @@ void FindGadgets(Screen *screen)
     s.unlockStars = screen->FindPanelGadget("TeamList", "UnlockStars");
     s.unlockSpr = screen->FindPanelGadget("TeamList", "UnlockSpr");
     s.squadPanel = screen->FindPanel("SquadListPanel");
+    const struct {
+        const char *first, *second;
+        Gadget **rows;
+    } kRuns[] = {{"NamesBox", "NamesBox2", s.nameRows},
+                 {"NumbersBox", "NumbersBox2", s.numberRows},
+                 {"PlayerTypeBox", "PlayerTypeBox2", s.categoryRows}};
+    for (const auto &run : kRuns) {
+        SquadList_TakeRun(s.squadPanel, run.first, run.rows, SPLITLIST_COLUMN_ROWS);
+        SquadList_TakeRun(s.squadPanel, run.second, run.rows + SPLITLIST_COLUMN_ROWS, SPLITLIST_COLUMN_ROWS);
+    }
 }
 
 void SetUpBar()
@@ -258,7 +270,7 @@ void ManageCust_OnEnter(Screen *screen)
     SquadSelect_SetMenuSection(CUSTOMCAREER_SECTION);
     SquadSelect_SetTeam(s.team);
     for (int r = 0; r < SQUADLIST_ROWS; r++)
-        if (SelectableButton *b = Gadget_AsSelectable(SplitList_GetRowName(r))) {
+        if (SelectableButton *b = Gadget_AsSelectable(s.nameRows[r])) {
             b->selectHandler = ManageCust_OnPlayer;
             b->branchId = (uint32_t)FeString_Hash("CustPlayEd");
         }
@@ -481,10 +493,10 @@ void ManageCust_OnUpdate(Screen *)
 void ManageCust_OnPlayer(SelectableButton *button)
 {
     for (int r = 0; button && r < SQUADLIST_ROWS; r++) {
-        if (SplitList_GetRowName(r) != button) continue;
-        const TextBox *name = dynamic_cast<const TextBox *>(SplitList_GetRowName(r));
-        const TextBox *second = dynamic_cast<const TextBox *>(SplitList_GetRowCategory(r));
-        const TextBox *number = dynamic_cast<const TextBox *>(SplitList_GetRowNumber(r));
+        if (s.nameRows[r] != button) continue;
+        const TextBox *name = dynamic_cast<const TextBox *>(s.nameRows[r]);
+        const TextBox *second = dynamic_cast<const TextBox *>(s.categoryRows[r]);
+        const TextBox *number = dynamic_cast<const TextBox *>(s.numberRows[r]);
         CustPlayEd_SetContext(name ? name->GetText() : nullptr, second ? second->GetText() : nullptr,
                               number ? number->GetText() : nullptr, s.record, CUSTPLAYED_MODE_CAREER);
         return;

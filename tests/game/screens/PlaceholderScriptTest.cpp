@@ -7,6 +7,7 @@
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
 #include "game/screens/CustomSel.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/Fixtures.h"
 #include "game/screens/League.h"
 #include "game/screens/LoadCust.h"
@@ -177,6 +178,8 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
         }
         if (!std::strcmp(c.name, "CustomSel"))
             for (auto press : {CustomSel_OnFriendly, CustomSel_OnPreset, CustomSel_OnDiy}) press(nullptr);
+        CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
+        DIYSel_SetCustom(0);
         if (!std::strcmp(c.name, "SquadSelect")) {
             for (int side = 0; side < 2; side++) {
                 SquadSelect_ChangeFormation(side);
