@@ -10,6 +10,8 @@
 #include "game/screens/DIY.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/SaveFlow.h"
+#include "game/screens/SquadList.h"
+#include "game/screens/SquadSelect.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Popup.h"
@@ -44,13 +46,13 @@ struct State {
     Panel *top;
     Panel *list;
     SelectableButton *rows[CUSTOMTEAM_PLAYERS];
+    Gadget *numbers[CUSTOMTEAM_PLAYERS], *categories[CUSTOMTEAM_PLAYERS];
     TextBox *unlockText[4];
     StarsBox *stars;
     Gadget *unlockSpr;
     TooltipBar bar;
     char teamName[CUSTOMTEAM_STORED_NAME_CHARS + 2];
     char texts[4][48];
-    char rowNames[CUSTOMTEAM_PLAYERS][40];
 };
 State s;
 
@@ -89,19 +91,8 @@ void ShowRankAndStars()
     if (s.stars && s.team) s.stars->SetValue((float)EditTables_GetSquadAverageStars(s.team));
 }
 
-// Row r's text: the player's initial and surname.
-void RefreshList()
-{
-    for (int r = 0; r < CUSTOMTEAM_PLAYERS; r++) {
-        SelectableButton *row = s.rows[r];
-        if (!row || !s.team) continue;
-        const uint8_t *p = s.team + r * CUSTOMSQUAD_PLAYER_BYTES;
-        const char *first = CustomSquad_GetPlayerName(p, 0), *last = CustomSquad_GetPlayerName(p, 1);
-        // Names are the user's text: copied, never a format.
-        std::snprintf(s.rowNames[r], sizeof s.rowNames[r], "%.1s.%.15s", first ? first : "", last ? last : "");
-        row->SetText(s.rowNames[r]);
-    }
-}
+// The split list fills the rows from the team again.
+void RefreshList() { SquadSelect_SetMode(1); }
 
 int FocusedRow()
 {
@@ -163,19 +154,21 @@ void OnLeave(PanelItem *)
     FePreview_Reset();
 }
 
-// Each column's rows: its first name box and the seven gadgets after it in
-// the panel's list.
+// The split list's rows: names, numbers and categories, eight a column.
 void FindRows()
 {
-    for (SelectableButton *&row : s.rows) row = nullptr;
-    for (int column = 0; column < CUSTOMTEAM_PLAYERS / CUSTOMTEAM_ROWS_PER_COLUMN && s.list; column++) {
-        Gadget *first = s.list->FindGadget(column == 0 ? "NamesBox" : "NamesBox2");
-        int at = -1;
-        for (int i = 0; i < s.list->gadgetCount; i++)
-            if (first && s.list->GetGadget(i) == first) at = i;
-        for (int r = 0; at >= 0 && r < CUSTOMTEAM_ROWS_PER_COLUMN; r++)
-            s.rows[column * CUSTOMTEAM_ROWS_PER_COLUMN + r] = dynamic_cast<SelectableButton *>(s.list->GetGadget(at + r));
+    const struct {
+        const char *first, *second;
+        Gadget **rows;
+    } runs[] = {{"NamesBox", "NamesBox2", nullptr}, {"NumbersBox", "NumbersBox2", s.numbers},
+                {"PlayerTypeBox", "PlayerTypeBox2", s.categories}};
+    Gadget *names[CUSTOMTEAM_PLAYERS] = {};
+    for (const auto &run : runs) {
+        Gadget **rows = run.rows ? run.rows : names;
+        SquadList_TakeRun(s.list, run.first, rows, CUSTOMTEAM_ROWS_PER_COLUMN);
+        SquadList_TakeRun(s.list, run.second, rows + CUSTOMTEAM_ROWS_PER_COLUMN, CUSTOMTEAM_ROWS_PER_COLUMN);
     }
+    for (int r = 0; r < CUSTOMTEAM_PLAYERS; r++) s.rows[r] = dynamic_cast<SelectableButton *>(names[r]);
 }
 
 void OnEnterItem(PanelItem *item) { CustomTeam_OnEnter(static_cast<Screen *>(item)); }
@@ -282,6 +275,7 @@ void CustomTeam_OnEnter(Screen *screen)
         b->RefreshEditText();
     }
 
+    SquadSelect_SetTeam(s.selected);
     s.list = screen ? screen->FindPanel("TeamList") : nullptr;
     FindRows();
     if (s.list && screen) {
@@ -293,7 +287,6 @@ void CustomTeam_OnEnter(Screen *screen)
         row->selectHandler = CustomTeam_OnPlayer;
         row->branchId = (uint32_t)FeString_Hash("CustPlayEd");
     }
-    RefreshList();
 
     s.trophies = CustomTeam_CountTrophies(s.team, FrontEnd_GetCompsTable());
     Panel *details = screen ? screen->FindPanel("TeamDetails") : nullptr;
@@ -405,9 +398,10 @@ void CustomTeam_OnPlayer(SelectableButton *row)
     for (int i = 0; i < CUSTOMTEAM_PLAYERS; i++)
         if (row && row == s.rows[i]) r = i;
     if (r < 0) return;
-    char number[12];
-    std::snprintf(number, sizeof number, "%d", r + 1);
-    CustPlayEd_SetContext(s.rowNames[r], "", number, s.team, CUSTPLAYED_MODE_TEAM);
+    const TextBox *second = dynamic_cast<const TextBox *>(s.categories[r]);
+    const TextBox *number = dynamic_cast<const TextBox *>(s.numbers[r]);
+    CustPlayEd_SetContext(row->GetText(), second ? second->GetText() : nullptr, number ? number->GetText() : nullptr,
+                          s.team, CUSTPLAYED_MODE_TEAM);
     FePreview_Reset();
 }
 

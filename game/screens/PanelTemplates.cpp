@@ -8,8 +8,6 @@
 #include <cstring>
 
 namespace {
-EditTables *s_splitListTables;
-
 // Byte layout of the competition table's entries that carry a prize.
 constexpr uint32_t kHeadBytes = 196, kHeadKey = 16, kHeadName = 20;
 constexpr uint32_t kCountryBase = 1176, kCountryBytes = 1844, kClubCountAt = 16;
@@ -70,14 +68,6 @@ bool FindPrize(const uint8_t *comps, int32_t prize, int *group, int *entry, cons
 
 void TeamName_OnEnter(PanelItem *) {}
 void TeamName_OnUpdate(PanelItem *, int, float) {}
-
-void SquadList_OnEnter(PanelItem *) {}
-void SquadList_OnUpdate(PanelItem *, int, float) {}
-
-void SplitList_OnEnter(PanelItem *) {}
-void SplitList_OnUpdate(PanelItem *, int, float) {}
-void SplitList_SetEditTables(EditTables *tables) { s_splitListTables = tables; }
-EditTables *SplitList_GetEditTables() { return s_splitListTables; }
 
 void NameEdit_OnEnter(PanelItem *) {}
 void NameEdit_OnUpdate(PanelItem *, int, float) {}

@@ -7,6 +7,7 @@
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
 #include "game/screens/CustPlayEd.h"
+#include "game/screens/CustomSel.h"
 #include "game/screens/CustomTeam.h"
 #include "game/screens/DIYComp.h"
 #include "game/screens/DIYCup.h"
@@ -19,9 +20,12 @@
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/League.h"
+#include "game/screens/LoadCust.h"
+#include "game/screens/ManageCust.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
+#include "game/screens/NwCstGame.h"
 #include "game/screens/Penalty.h"
 #include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
@@ -84,6 +88,10 @@ const BinderRow kBinders[] = {
     {"Congrats", Congrats_Bind},
     {"Unlock", Unlock_Bind},
     {"Upgrade", Upgrade_Bind},
+    {"LoadCust", LoadCust_Bind},
+    {"NwCstGame", NwCstGame_Bind},
+    {"ManageCust", ManageCust_Bind},
+    {"CustomSel", CustomSel_Bind},
     {"CustomTeam", CustomTeam_Bind},
     {"CustPlayEd", CustPlayEd_Bind},
 };

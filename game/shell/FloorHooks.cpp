@@ -75,6 +75,7 @@
 #include "game/rules/SetPieceStart.h"
 #include "game/rules/FreeKickWall.h"
 #include "game/rules/StoppageReaction.h"
+#include "game/screens/CustomTeam.h"
 #include "game/ui/TextResource.h"
 #include "game/ui/layout/LayoutMenu.h"
 #include "game/ui/menu/PadMap.h"
@@ -87,7 +88,6 @@
 #include "game/world/environment/Stadium.h"
 #include "game/world/fx/FxEditor.h"
 #include "game/screens/CustPlayEd.h"
-#include "game/screens/CustomTeam.h"
 #include "game/screens/FePreview.h"
 
 namespace {

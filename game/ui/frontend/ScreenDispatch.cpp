@@ -3,6 +3,7 @@
 #include "game/data/GameData.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/PanelTemplates.h"
+#include "game/screens/SquadList.h"
 #include "game/ui/frontend/Panel.h"
 
 #include <cstring>

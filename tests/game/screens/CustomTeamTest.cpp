@@ -75,6 +75,9 @@ protected:
         for (const char *column : {"NamesBox", "NamesBox2"})
             for (int r = 0; r < 8; r++)
                 rows.push_back(screens.Add<SelectableButton>(list, r == 0 ? column : (std::string(column) + "_" + std::to_string(r)).c_str()));
+        for (const char *column : {"NumbersBox", "NumbersBox2"})
+            for (int r = 0; r < 8; r++)
+                numbers.push_back(screens.Add<TextBox>(list, r == 0 ? column : (std::string(column) + "_" + std::to_string(r)).c_str()));
         Panel *details = screens.AddPanel("CustomTeam", "TeamDetails");
         for (int i = 1; i <= 4; i++) text.push_back(screens.Add<TextBox>(details, ("UnlockText" + std::to_string(i)).c_str()));
         screens.Add<StarsBox>(details, "UnlockStars");
@@ -122,6 +125,7 @@ protected:
     SettingButton *squadType = nullptr;
     EditableSettingButton *teamName = nullptr;
     std::vector<SelectableButton *> rows;
+    std::vector<TextBox *> numbers;
     std::vector<TextBox *> text;
     PlainBox *unlockSpr = nullptr;
     Screen *screen = nullptr;
@@ -239,11 +243,11 @@ TEST_F(CustomTeamTest, TrophiesCountCareerEntriesOfTheTableAndTheCustomCups)
 
 TEST_F(CustomTeamTest, ARowHandsItsPlayerToThePlayerEditorInTeamMode)
 {
-    CustomSquad_SetPlayerName(Team() + 5 * CUSTOMSQUAD_PLAYER_BYTES, 0, "R");
-    CustomSquad_SetPlayerName(Team() + 5 * CUSTOMSQUAD_PLAYER_BYTES, 1, "Lowe");
     Open();
-    EXPECT_STREQ(rows[5]->GetText(), "R.Lowe");
     EXPECT_EQ(rows[12]->selectHandler, &CustomTeam_OnPlayer);
+    // The row's number names the player.
+    numbers[5]->SetText("6");
+    rows[5]->SetText("R.Lowe");
     CustomTeam_OnPlayer(rows[5]);
     EXPECT_EQ(CustPlayEd_GetPlayerRecord(), Team() + 5 * CUSTOMSQUAD_PLAYER_BYTES);
     EXPECT_EQ(CustPlayEd_IsCareerMode(), 0);
