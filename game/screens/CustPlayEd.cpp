@@ -180,13 +180,29 @@ void Link(const int *order, int n)
     }
 }
 
+// Item numbers: the texts "%3d" of 0 to 100, made once (items keep the
+// pointers).
+constexpr int kNumberTexts = 101;
+const char *NumberText(int i)
+{
+    static char texts[kNumberTexts][8];
+    static bool made = false;
+    if (!made) {
+        for (int k = 0; k < kNumberTexts; k++) std::snprintf(texts[k], sizeof texts[k], "%3d", k);
+        made = true;
+    }
+    return texts[Clamp(i, 0, kNumberTexts - 1)];
+}
+
 void AddNumbers(SettingButton *b, int n)
 {
-    char text[12];
-    for (int i = 0; i < n; i++) {
-        std::snprintf(text, sizeof text, "%3d", i);
-        b->AddItem(text);
-    }
+    for (int i = 0; i < n; i++) b->AddItem(NumberText(i));
+}
+
+// A colour setting shows its swatch, no text.
+void AddSwatches(SettingButton *b, int n)
+{
+    for (int i = 0; i < n; i++) b->AddItem("");
 }
 
 void FillItems()
@@ -217,6 +233,9 @@ void FillItems()
             }
             break;
         }
+        case CUSTPLAYED_SKIN:
+        case CUSTPLAYED_HAIRCOL:
+        case CUSTPLAYED_EYES: AddSwatches(b, kItemCounts[i]); break;
         default: AddNumbers(b, kItemCounts[i]); break;
         }
         b->SetSelectedItem(0);
@@ -298,7 +317,7 @@ void UpdateBoots()
 void UpdateTooltip()
 {
     if (!s.screen || !s.name) return;
-    if (const char **line = Tooltip_GetLine(s.name->tooltipLine)) line[1] = s.name->IsEditing() ? nullptr : "EXIT";
+    if (const char **line = Tooltip_GetLine(s.name->tooltipLine)) line[1] = s.name->IsEditing() ? nullptr : DIY_LookupTitle("EXIT");
 }
 
 void OnEnterItem(PanelItem *item) { CustPlayEd_OnEnter(static_cast<Screen *>(item)); }
@@ -607,7 +626,8 @@ void CustPlayEd_OnEnter(Screen *screen)
     s.bar.LinkButtons();
     s.bar.SelectButton(CUSTPLAYED_BAR_DONE, 0);
     if (screen)
-        if (const char **line = Tooltip_GetLine(screen->tooltipLine)) line[1] = career ? "SAVE_AND_EXIT" : "EXIT";
+        if (const char **line = Tooltip_GetLine(screen->tooltipLine))
+            line[1] = DIY_LookupTitle(career ? "SAVE_AND_EXIT" : "EXIT");
 
     FrontEnd_SetMenuSection(CUSTPLAYED_SECTION);
     Background_SetArchive(FrontEnd_GetSectionArchive());

@@ -256,6 +256,8 @@ void CustomTeam_OnEnter(Screen *screen)
     s.bar.SetButtonHandler(CUSTOMTEAM_BAR_KIT, OnEditKit);
     s.bar.SetButtonText(CUSTOMTEAM_BAR_SAVE, "SAVE_AND_CONTINUE");
     s.bar.SetButtonHandler(CUSTOMTEAM_BAR_SAVE, OnSave);
+    s.bar.SetButtonPosition(CUSTOMTEAM_BAR_KIT, CUSTOMTEAM_KIT_X, s.bar.GetButtonY(CUSTOMTEAM_BAR_KIT));
+    s.bar.SetButtonPosition(CUSTOMTEAM_BAR_SAVE, CUSTOMTEAM_SAVE_X, s.bar.GetButtonY(CUSTOMTEAM_BAR_SAVE));
     s.bar.LinkButtons();
     s.bar.SelectButton(CUSTOMTEAM_BAR_SAVE, 0);
 
@@ -387,9 +389,10 @@ void CustomTeam_UpdateTooltip()
     if (!b) return;
     const bool editing = b->IsEditing();
     if (s.screen)
-        if (const char **line = Tooltip_GetLine(s.screen->tooltipLine)) line[1] = editing ? nullptr : "SAVE_AND_CONTINUE";
+        if (const char **line = Tooltip_GetLine(s.screen->tooltipLine))
+            line[1] = editing ? nullptr : DIY_LookupTitle("SAVE_AND_CONTINUE");
     EditableSettingButton_UpdateTooltips(b);
-    if (const char **line = Tooltip_GetLine(b->tooltipLine)) line[0] = editing ? "OK" : "EDIT_NAME_TT";
+    if (const char **line = Tooltip_GetLine(b->tooltipLine)) line[0] = DIY_LookupTitle(editing ? "OK" : "EDIT_NAME_TT");
 }
 
 void CustomTeam_OnPlayer(SelectableButton *row)

@@ -18,6 +18,8 @@ constexpr int CUSTOMTEAM_ANSWER_YES = 1;
 constexpr float CUSTOMTEAM_POPUP_X = 320.0f, CUSTOMTEAM_POPUP_Y = 256.0f;
 constexpr int CUSTOMTEAM_BAR_KIT = 1;
 constexpr int CUSTOMTEAM_BAR_SAVE = 2;
+// The footer's buttons: the key line's texts show between them.
+constexpr float CUSTOMTEAM_KIT_X = 30.0f, CUSTOMTEAM_SAVE_X = 400.0f;
 constexpr int CUSTOMTEAM_PLAYERS = 16;
 constexpr int CUSTOMTEAM_ROWS_PER_COLUMN = 8;
 constexpr int CUSTOMTEAM_NAME_CHARS = 13;       // typed

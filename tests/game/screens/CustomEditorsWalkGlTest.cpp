@@ -196,6 +196,7 @@ TEST(CustomEditorsWalkGl, ANewCustomTeamWithARenamedPlayerIsSavedByKeyboard)
              }
              EXPECT_NE(FePreview_GetModel(0), nullptr);
              EXPECT_GT(Lit(GlFixture_ReadBackBuffer()), 0.2);
+             KeyWalk_SaveGrab("custom-team.bmp");
              ExpectNoMissingTexts(s);
              auto *name = dynamic_cast<EditableSettingButton *>(s->FindPanelGadget("ButtonsTop", "TeamName"));
              ASSERT_NE(name, nullptr);
@@ -207,6 +208,7 @@ TEST(CustomEditorsWalkGl, ANewCustomTeamWithARenamedPlayerIsSavedByKeyboard)
         {"player editor", on("CustPlayEd"), 0, 0,
          [](Screen *) {
              EXPECT_EQ(CustPlayEd_GetPlayerRecord(), CustomSquad_GetTeam(-2)) << "the first row's player";
+             KeyWalk_SaveGrab("custom-player.bmp");
              auto *name = dynamic_cast<EditableSettingButton *>(CustPlayEd_GetSetting(CUSTPLAYED_NAME));
              ASSERT_NE(name, nullptr);
              name->editBox.buffer.SetText("J.Smith");
