@@ -167,7 +167,9 @@ int NwCstGame_FilterInput(Screen *, int, int code)
 
 void NwCstGame_OnUpdate(Screen *screen)
 {
-    if (!SaveFlow_CheckDevice()) {
+    // Every frame: the check must not read the pads again, or the menu
+    // would never see a press on this screen.
+    if (!SaveFlow_IsDeviceReady()) {
         Popup_CloseCurrent();
         ScreenStack_GoBack("SelMemCrd");
         return;

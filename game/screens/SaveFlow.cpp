@@ -1151,8 +1151,13 @@ int SaveFlow_StepProgress()
 int SaveFlow_CheckDevice()
 {
     PadMap_Update();
+    return SaveFlow_IsDeviceReady();
+}
+
+int SaveFlow_IsDeviceReady()
+{
     const int state = DeviceState(s.device);
-    return state == SAVEGAME_NO_DEVICE || state == 6 ? 0 : 1;
+    return state == SAVEGAME_NO_DEVICE || state == SAVEGAME_READ_FAILED ? 0 : 1;
 }
 
 // ---- progress merge

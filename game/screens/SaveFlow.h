@@ -252,6 +252,9 @@ int SaveFlow_GetPopupAnswer();
 void SaveFlow_SetPopupAnswer(int answer);
 const char *SaveFlow_GetPopupLine(int line);
 int SaveFlow_CheckDevice();
+// The same check without reading the pads first: for a screen's per-frame
+// step, where a second read of the devices would take the menu's presses.
+int SaveFlow_IsDeviceReady();
 
 // ---- operations
 void SaveFlow_SaveTournament();
