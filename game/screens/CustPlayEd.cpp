@@ -900,6 +900,8 @@ void CustPlayEd_GetLook(CustPlayEdLook *look)
 int CustPlayEd_IsChanged() { return s.changed; }
 int CustPlayEd_IsHairLocked() { return s.hairLocked; }
 int CustPlayEd_IsBootsLocked() { return s.bootsLocked; }
+int CustPlayEd_GetShownHair() { return s.lastHair; }
+int CustPlayEd_GetShownBoots() { return s.lastBoots; }
 int CustPlayEd_IsKeepPreview() { return s.keepPreview; }
 void CustPlayEd_ClearKeepPreview() { s.keepPreview = 0; }
 

@@ -223,6 +223,10 @@ void CustPlayEd_GetLook(CustPlayEdLook *look);
 int CustPlayEd_IsChanged();
 int CustPlayEd_IsHairLocked();
 int CustPlayEd_IsBootsLocked();
+// What the preview shows: the choice, or while it is locked the last
+// allowed one.
+int CustPlayEd_GetShownHair();
+int CustPlayEd_GetShownBoots();
 // Kept by the custom team editor on its resume: the editor asks for its
 // preview to stay when it goes back.
 int CustPlayEd_IsKeepPreview();

@@ -322,6 +322,23 @@ TEST_F(CustPlayEdTest, ALockedChoiceAnswersUnlockErrorAndStoresNothing)
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("CustomTeam"));
 }
 
+TEST_F(CustPlayEdTest, ALockedChoiceShowsTheLastAllowedOne)
+{
+    Open(CUSTPLAYED_MODE_TEAM);
+    settings[CUSTPLAYED_BOOTS]->SetSelectedItem(4);
+    settings[CUSTPLAYED_HAIR]->SetSelectedItem(12);
+    CustPlayEd_OnUpdate(screen);
+    EXPECT_EQ(CustPlayEd_GetShownBoots(), 4);
+    EXPECT_EQ(CustPlayEd_GetShownHair(), 12);
+    settings[CUSTPLAYED_BOOTS]->SetSelectedItem(kBootsNumber - 1);
+    settings[CUSTPLAYED_HAIR]->SetSelectedItem(kHairStyle);
+    CustPlayEd_OnUpdate(screen);
+    EXPECT_EQ(CustPlayEd_GetShownBoots(), 4);
+    EXPECT_EQ(CustPlayEd_GetShownHair(), 12);
+    EXPECT_EQ(CustPlayEd_IsBootsLocked(), 1);
+    EXPECT_EQ(CustPlayEd_IsHairLocked(), 1);
+}
+
 TEST_F(CustPlayEdTest, ALockedHairStyleShowsThePadlockUntilUnlocked)
 {
     Open(CUSTPLAYED_MODE_TEAM);
