@@ -159,8 +159,6 @@ void NextItem(SelectableButton *button)
 
 void OnChanged() { Touch(); }
 
-void OnNameEdited(EditableSettingButton *) { CustPlayEd_OnNameEntered(); }
-
 void GoBack() { ScreenStack_GoBack(s.mode == CUSTPLAYED_MODE_CAREER ? "ManageCust" : "CustomTeam"); }
 
 void SaveDone(int device, SaveFolderList *, int) { SaveFlow_SaveCustomTeam(device); }
@@ -655,7 +653,7 @@ void CustPlayEd_OnEnter(Screen *screen)
     if (s.name) {
         s.name->selectHandler = nullptr;
         s.name->SetChangeCallback(nullptr);
-        s.name->SetEditEndCallback(OnNameEdited);
+        s.name->edited = 0;
     }
 
     const uint32_t menu = FrontEnd_GetMenuColour(), menu1 = FrontEnd_GetMenuColour1(), menu2 = FrontEnd_GetMenuColour2();
@@ -716,6 +714,11 @@ void CustPlayEd_OnEnter(Screen *screen)
 
 void CustPlayEd_OnUpdate(Screen *)
 {
+    // A name typed and confirmed.
+    if (s.name && s.name->edited) {
+        s.name->edited = 0;
+        CustPlayEd_OnNameEntered();
+    }
     UpdateHairLock();
     UpdateBoots();
     ShowLocks();

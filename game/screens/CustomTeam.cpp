@@ -132,8 +132,6 @@ void NextType(SelectableButton *button)
     s.changed = 1;
 }
 
-void OnNameEdited(EditableSettingButton *) { CustomTeam_OnNameEntered(); }
-
 void OnEditKit(SelectableButton *)
 {
     Audio_PlaySound(AUDIO_SOUND_PRESS);
@@ -273,7 +271,7 @@ void CustomTeam_OnEnter(Screen *screen)
         buffer.SetMaxLength(CUSTOMTEAM_NAME_CHARS);
         buffer.SetCursor(0);
         b->editBox.SetWidth(CUSTOMTEAM_NAME_WIDTH);
-        b->SetEditEndCallback(OnNameEdited);
+        b->edited = 0;
         b->RefreshEditText();
     }
 
@@ -321,6 +319,11 @@ void CustomTeam_OnResume(Screen *)
 
 void CustomTeam_OnUpdate(Screen *)
 {
+    // A name typed and confirmed.
+    if (s.name && s.name->edited) {
+        s.name->edited = 0;
+        CustomTeam_OnNameEntered();
+    }
     const int type = s.squadType ? s.squadType->GetSelectedItem() : s.appliedType;
     if (s.squadType && type != s.appliedType && s.team) {
         EditTables_GenerateSquad(s.team, type);
@@ -373,6 +376,8 @@ void CustomTeam_OnNameEntered()
     EditableSettingButton *b = s.name;
     if (!b) return;
     std::snprintf(s.teamName, sizeof s.teamName, "%.*s", CUSTOMTEAM_STORED_NAME_CHARS, b->editBox.buffer.GetText());
+    // The edit box leaves a blank where its cursor stood.
+    for (size_t n = std::strlen(s.teamName); n > 0 && s.teamName[n - 1] == ' '; n--) s.teamName[n - 1] = 0;
     const int item = b->GetSelectedItem();
     b->itemCount = 0;
     b->AddItem(s.teamName);

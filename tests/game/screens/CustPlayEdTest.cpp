@@ -423,8 +423,10 @@ TEST_F(CustPlayEdTest, ATypedNameIsStoredAsInitialAndSurname)
     Open(CUSTPLAYED_MODE_TEAM);
     auto *name = static_cast<EditableSettingButton *>(settings[CUSTPLAYED_NAME]);
     EXPECT_STREQ(name->FormatValue(true), "C.Old");
+    name->Press();
     name->editBox.buffer.SetText("J.Smith   ");
-    CustPlayEd_OnNameEntered();
+    name->Press();
+    CustPlayEd_OnUpdate(screen);
     EXPECT_EQ(CustPlayEd_IsChanged(), 1);
     CustPlayEd_Done(nullptr);
     EXPECT_STREQ((const char *)Player() + CUSTOMSQUAD_P_FIRST_NAME, "J");

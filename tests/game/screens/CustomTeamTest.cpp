@@ -111,12 +111,13 @@ protected:
     }
     void TypeName(const char *typed)
     {
+        // Pressed to edit, typed, pressed to confirm; the screen takes it.
         EditBuffer &buffer = teamName->editBox.buffer;
+        teamName->Press();
         buffer.SetText("");
-        buffer.SetCursor(0);
-        buffer.SetEditing(true);
-        for (const char *c = typed; *c; c++) teamName->editBox.buffer.TypeCharacter(*c);
-        CustomTeam_OnNameEntered();
+        for (const char *c = typed; *c; c++) buffer.TypeCharacter(*c);
+        teamName->Press();
+        CustomTeam_OnUpdate(screen);
     }
     WorldAttribSpec attrib;
     WorldNamesSpec names;
@@ -170,6 +171,8 @@ TEST_F(CustomTeamTest, EnteringShowsTheTeamAndCyclingTheTypeRegeneratesTheSquad)
 TEST_F(CustomTeamTest, ATypedNameStopsAtThirteenCharacters)
 {
     Open();
+    TypeName("Harbour XI");
+    EXPECT_STRCASEEQ(CustomSquad_GetTeamName(kSlot), "Harbour XI") << "no blank left behind";
     TypeName("Turfwise Rovers United");
     // Past the last place the last character is typed over.
     EXPECT_EQ(std::strlen(CustomSquad_GetTeamName(kSlot)), (size_t)CUSTOMTEAM_NAME_CHARS);
