@@ -53,6 +53,9 @@ sprites = {
   -- so its text stands out against the frame and the other buttons.
   Button_Focus = { texture = "fe_icons", uv = { 116, 52, 124, 60 } },
   White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
+  -- The padlock beside an editor's choice that is not unlocked yet
+  -- (a placeholder on the sheet).
+  smlPadlock = { texture = "fe_sheet", uv = { 16, 8, 24, 16 } },
   -- The competition screens' reward pictures (placeholders on the sheet):
   -- a frame pair per reward kind (the second for a won reward), the
   -- upgrade stars by count, the trophies by competition.
@@ -61,6 +64,22 @@ sprites = {
   UpgradeStarsBig = { texture = "fe_sheet", uv = { 0, 8, 8, 16 }, frames = { 10, 1, 4 } },
   Trophies = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
   DIYCupBig = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
+  -- The custom career's trophy cabinet: a group of trophies per country
+  -- (a frame per career competition) and the custom cups, the empty
+  -- cabinet's picture, and the small padlock of a locked choice
+  -- (placeholders on the sheet).
+  EurCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  EngCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  FraCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  GerCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  HolCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  ItaCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  PorCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  ScoCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  SpaCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  DIYCups = { texture = "fe_sheet", uv = { 8, 8, 16, 16 }, frames = { 5, 1, 3 } },
+  NoTrophy = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },
+  smlPadlock = { texture = "fe_sheet", uv = { 0, 0, 8, 8 } },
   -- The big trophies of the end-of-competition screen, one per competition
   -- (placeholders on the sheet).
   CopaAmBig = { texture = "fe_sheet", uv = { 8, 8, 16, 16 } },

@@ -17,6 +17,7 @@
 #include "game/match/TeamMgmt.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/audio/Audio.h"
+#include "game/presentation/replay/ReplayStore.h"
 #include "game/screens/CustomTeam.h"
 #include "game/screens/Load.h"
 #include "game/ui/TextResource.h"
@@ -98,6 +99,9 @@ struct State {
     Popup popup;
 };
 State s;
+// Run once when a load of the custom teams has read everything it needs,
+// before the loaded data replaces what is in memory.
+SaveFlowContinuation s_customLoadReset;
 SaveFlowHooks s_hooks;
 
 // The save storage answers only once it is started; before that every
@@ -776,7 +780,8 @@ int SaveFlow_Run()
     }
     ShowPage(SAVEFLOW_LAYER_DEVICE, false);
     if (s.request.load || s.request.folderKind == SAVEFOLDER_MAIN) {
-        if (kind == SAVEKIND_TOURNAMENTS) {
+        if (kind == SAVEKIND_CUSTOM_SQUAD) SaveFlow_LoadCustomTeams(device);
+        else if (kind == SAVEKIND_TOURNAMENTS) {
             SaveFlow_ShowLayer();
             if (!CustomCode(s.request.teamSlot)) {
                 Load_SetReturnScreen(s.haveReturnScreen ? s.returnScreen : nullptr);
@@ -1146,8 +1151,13 @@ int SaveFlow_StepProgress()
 int SaveFlow_CheckDevice()
 {
     PadMap_Update();
+    return SaveFlow_IsDeviceReady();
+}
+
+int SaveFlow_IsDeviceReady()
+{
     const int state = DeviceState(s.device);
-    return state == SAVEGAME_NO_DEVICE || state == 6 ? 0 : 1;
+    return state == SAVEGAME_NO_DEVICE || state == SAVEGAME_READ_FAILED ? 0 : 1;
 }
 
 // ---- progress merge
@@ -1644,6 +1654,17 @@ void SaveFlow_StartReplayMatch(int, SaveFolderList *, int)
     const uint8_t *h = s.replayHeaders[row];
     Competition_Reset();
     const int32_t home = Get(h, REPLAYHDR_HOME_CLUB), away = Get(h, REPLAYHDR_AWAY_CLUB);
+    // A custom side plays with the team record stored with the replay (a
+    // record that fails the checks leaves the team as it is); the squads are
+    // kept to go back to.
+    CustomSquad_StoreScratch();
+    const SaveBuffer *replay = GameData::GetReplaySave();
+    for (int side = 0; side < 2; side++) {
+        const int32_t club = side == 0 ? home : away;
+        if (!CustomSquad_IsCustomTeamId(club) || !replay || !replay->valid) continue;
+        CustomSquad_LoadTeamImage(replay->payload + (side == 0 ? REPLAYPAY_HOME_TEAM : REPLAYPAY_AWAY_TEAM),
+                                  REPLAYPAY_TEAM_BYTES, club);
+    }
     FrontEnd_SetSideTeam(0, home);
     FrontEnd_SetSideTeam(1, away);
     SaveFlow_ApplyReplayTeams();
@@ -1797,13 +1818,7 @@ void SaveFlow_DeleteCustomTeam(int slot)
         r = WriteFile(SAVEKIND_CUSTOM_SQUAD, device, 0, CustomSquad_GetSavedSquads(), 1, nullptr);
     }
     if (r == SAVEGAME_OK) {
-        // Every custom career's progress goes: the first words of each
-        // group after the head (the unlock words at each group's end stay).
-        uint8_t *block = GameSettings_GetProgressBlock();
-        if (block)
-            for (int k = 0; k < kProgressGroups; k++)
-                for (int i = 0; i < kProgressCareerWords; i++)
-                    Put(block, 4u * (uint32_t)(kProgressHead + kProgressGroupStep * k + i), 0);
+        SaveFlow_ClearCareerProgress();
         r = WriteFile(SAVEKIND_SETTINGS, device, 0, GameData::GetSettingsSave(), 1, nullptr);
     }
     if (r == SAVEGAME_OK) {
@@ -1815,8 +1830,24 @@ void SaveFlow_DeleteCustomTeam(int slot)
     s.messagesAllowed = 1;
 }
 
+void SaveFlow_ClearCareerProgress()
+{
+    // The first words of each group after the head; the unlock words at
+    // each group's end stay.
+    uint8_t *block = GameSettings_GetProgressBlock();
+    if (block)
+        for (int k = 0; k < kProgressGroups; k++)
+            for (int i = 0; i < kProgressCareerWords; i++)
+                Put(block, 4u * (uint32_t)(kProgressHead + kProgressGroupStep * k + i), 0);
+}
+
+void SaveFlow_SetCustomLoadReset(SaveFlowContinuation reset) { s_customLoadReset = reset; }
+
 void SaveFlow_LoadCustomTeams(int device)
 {
+    // Taken now: whatever happens below, a later load starts without it.
+    const SaveFlowContinuation reset = s_customLoadReset;
+    s_customLoadReset = nullptr;
     bool any = false;
     for (int slot = 0; slot < SAVEFLOW_CUSTOM_SLOTS; slot++)
         if (Get(s.saveInfo, CustomFlag(SAVEINFO_CUSTOM_SAVED, slot))) any = true;
@@ -1835,18 +1866,23 @@ void SaveFlow_LoadCustomTeams(int device)
     if (r == SAVEGAME_OK && s.lists[1].count == 0) r = SAVEGAME_FOLDER_MISSING;
     uint8_t info[SAVEINFO_BYTES];
     if (r == SAVEGAME_OK) r = ReadMainSaveInfo(device, info, 1);
-    if (r == SAVEGAME_OK) std::memcpy(s.saveInfo, info, SAVEINFO_BYTES);
-    if (r == SAVEGAME_OK && !Get(s.saveInfo, SAVEINFO_COMPLETE)) r = SAVEGAME_UNUSABLE;
+    const bool infoRead = r == SAVEGAME_OK;
+    if (r == SAVEGAME_OK && !Get(info, SAVEINFO_COMPLETE)) r = SAVEGAME_UNUSABLE;
+    if (infoRead && r != SAVEGAME_OK) std::memcpy(s.saveInfo, info, SAVEINFO_BYTES);
     if (r == SAVEGAME_OK) {
         // Read into a clone first: a failed read leaves the squads whole.
         SaveBuffer *saved = CustomSquad_GetSavedSquads();
         SaveBuffer clone{};
         if (!saved || SaveGame_AllocBuffer(&clone, saved->payloadSize) != SAVEGAME_OK) r = SAVEGAME_READ_FAILED;
         if (r == SAVEGAME_OK) r = ReadFile(SAVEKIND_CUSTOM_SQUAD, device, 0, &clone, 1, nullptr);
-        if (r == SAVEGAME_OK) {
-            std::memcpy(saved->payload, clone.payload, saved->payloadSize);
-            CustomSquad_RestoreAll();
-        }
+        // Checked before anything in memory changes: only a load that read
+        // usable squads clears what the careers held before it; the loaded
+        // record and squads (ids recomputed from their places) then take
+        // their place.
+        if (r == SAVEGAME_OK) r = CustomSquad_CheckImage(clone.payload, clone.payloadSize);
+        if (r == SAVEGAME_OK && reset) reset();
+        std::memcpy(s.saveInfo, info, SAVEINFO_BYTES);
+        if (r == SAVEGAME_OK) r = CustomSquad_LoadImage(clone.payload, clone.payloadSize);
         if (clone.valid) SaveGame_FreeBuffer(&clone);
         SaveFlow_KeepProgress();
         const int settings = ReadFile(SAVEKIND_SETTINGS, device, 0, GameData::GetSettingsSave(), 1, nullptr);

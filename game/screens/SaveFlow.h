@@ -252,6 +252,9 @@ int SaveFlow_GetPopupAnswer();
 void SaveFlow_SetPopupAnswer(int answer);
 const char *SaveFlow_GetPopupLine(int line);
 int SaveFlow_CheckDevice();
+// The same check without reading the pads first: for a screen's per-frame
+// step, where a second read of the devices would take the menu's presses.
+int SaveFlow_IsDeviceReady();
 
 // ---- operations
 void SaveFlow_SaveTournament();
@@ -266,6 +269,13 @@ void SaveFlow_SaveCustomTeam(int device);
 void SaveFlow_SaveCustomTeamStay(int device);
 void SaveFlow_DeleteCustomTeam(int slot);
 void SaveFlow_LoadCustomTeams(int device);
+// Run by the next load of the custom teams once it has read the SaveInfo
+// record and the squads, before they replace what is in memory; a load that
+// fails never runs it. Taken by that load whatever its outcome (null: none).
+void SaveFlow_SetCustomLoadReset(SaveFlowContinuation reset);
+// Clears the custom-career progress words of every country group of the
+// settings' progress block.
+void SaveFlow_ClearCareerProgress();
 // Loads a team sheet for the side held in the request's team slot code; a
 // failed load rebuilds the side's sheet automatically. In a match the
 // side's line-up, takers and captain are kept through it.

@@ -7,6 +7,9 @@
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
 #include "game/screens/DataEditor.h"
+#include "game/screens/CustPlayEd.h"
+#include "game/screens/CustomSel.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/DIYComp.h"
 #include "game/screens/DIYCup.h"
 #include "game/screens/DIYLeague.h"
@@ -18,10 +21,13 @@
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/League.h"
+#include "game/screens/LoadCust.h"
+#include "game/screens/ManageCust.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
 #include "game/screens/NameEdMenu.h"
+#include "game/screens/NwCstGame.h"
 #include "game/screens/Penalty.h"
 #include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
@@ -86,6 +92,12 @@ const BinderRow kBinders[] = {
     {"Upgrade", Upgrade_Bind},
     {"NameEdMenu", NameEdMenu_Bind},
     {"DataEditor", DataEditor_Bind},
+    {"LoadCust", LoadCust_Bind},
+    {"NwCstGame", NwCstGame_Bind},
+    {"ManageCust", ManageCust_Bind},
+    {"CustomSel", CustomSel_Bind},
+    {"CustomTeam", CustomTeam_Bind},
+    {"CustPlayEd", CustPlayEd_Bind},
 };
 } // namespace
 

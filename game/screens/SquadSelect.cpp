@@ -15,6 +15,7 @@
 #include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/PreMatchV.h"
+#include "game/screens/SquadList.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
@@ -953,3 +954,12 @@ void SquadSelect_SetFormation(int side, int formation, int pick)
     SquadSelect_FillRows(side);
     UpdateFormationText(side);
 }
+
+// ---- the split squad list
+
+void SquadSelect_SetMode(int32_t value) { SplitList_SetRefresh(value); }
+void SquadSelect_SetTeam(int32_t clubId) { SplitList_SetTeam(clubId); }
+void SquadSelect_SetMenuSection(int section) { SplitList_SetMenuSection(section); }
+void SquadSelect_SetStarsShown(int shown) { SplitList_SetStarsShown(shown); }
+Gadget *SquadSelect_GetRowGadget(int row) { return SplitList_GetRowCategory(row); }
+Gadget *SquadSelect_GetRowWidget(int row) { return SplitList_GetRowNumber(row); }

@@ -155,3 +155,16 @@ void SquadSelect_Leave();
 int SquadSelect_GetPortConfig(int port);
 // Re-applies the side's formation to its picker (with a new pick when asked).
 void SquadSelect_SetFormation(int side, int formation, int pick);
+
+// ---- the split squad list of the custom career and team screens
+// The list's refresh word.
+void SquadSelect_SetMode(int32_t value);
+// The list's club; the rows are refilled.
+void SquadSelect_SetTeam(int32_t clubId);
+// Sets the menu section; the rows are refilled.
+void SquadSelect_SetMenuSection(int section);
+void SquadSelect_SetStarsShown(int shown);
+// Row 0..15 (0..7 the first column, 8..15 the second): its category gadget
+// and its number gadget; null outside.
+Gadget *SquadSelect_GetRowGadget(int row);
+Gadget *SquadSelect_GetRowWidget(int row);

@@ -329,6 +329,8 @@ void Main_GameShutdown()
     if (Handler_IsBuilt())
         Handler_DeInit();
     Menu_Shutdown();
+    // The pad map's clock goes before the timer module that holds it.
+    PadMap_DeInitTimers();
     MatchFlow_ClearInitialised();
     Hud_DeInit();
     Layout_UnloadMenuData();

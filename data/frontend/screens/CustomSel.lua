@@ -1,13 +1,11 @@
--- The "CustomSel" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The custom career's choice of the next game.
 CustomSel = {
   title = "CUSTOM_CAREER",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "CustSelPnl",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    CustSelPnl = { panel = "CustSel", pos = { 190, 190 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "Friendly" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,11 @@
--- The "LoadCust" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The custom career's start: a new custom team or the saved ones.
 LoadCust = {
   title = "CUSTOM_CAREER",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "CustPanel",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    CustPanel = { panel = "CustPanel", pos = { 170, 200 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "NewCustomTeam" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

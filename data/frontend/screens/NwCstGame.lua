@@ -1,13 +1,11 @@
--- The "NwCstGame" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The custom team slot: play, create or delete the custom team.
 NwCstGame = {
   title = "CUSTOM_CAREER",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "CustGamePanel",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    CustGamePanel = { panel = "CustGame", pos = { 170, 200 }, layer = 1, highlightspr = "Highlighter", defaultbutton = "SelectNewCustomTeam" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

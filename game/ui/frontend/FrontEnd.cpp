@@ -827,6 +827,25 @@ int32_t FrontEnd_GetRewardKindByKey(int32_t key)
     return kind >= REWARD_SHIRT && kind < REWARD_NONE ? kind : REWARD_NONE;
 }
 
+int FrontEnd_GetRewardUnlockByKey(int32_t key, int32_t *number, int32_t *unlocked)
+{
+    uint8_t *comps = FrontEnd_GetCompsTable();
+    uint8_t *p = FrontEnd_GetProgressBlock();
+    if (!comps || !p) return 0;
+    const uint8_t *entry = nullptr;
+    int word = -1;
+    for (int i = 0; !entry && i < kTops; i++)
+        if (FieldAt(TopEntry(comps, i), 0) == key) entry = TopEntry(comps, i), word = i;
+    for (int g = 0; !entry && g < kGroups; g++)
+        for (int i = 0; !entry && i < FirstCount(comps, g); i++)
+            if (FieldAt(FirstEntry(comps, g, i), 0) == key)
+                entry = FirstEntry(comps, g, i), word = kProgressGroupBase + kProgressGroupWords * g + kProgressFirstWords + i;
+    if (!entry) return 0;
+    if (number) *number = FieldAt(entry, kRewardNumberAt);
+    if (unlocked) *unlocked = Word(p, word) != 0 ? 1 : 0;
+    return 1;
+}
+
 const char *FrontEnd_GetRewardName(int index, int entry, int top)
 {
     uint8_t *comps = FrontEnd_GetCompsTable();

@@ -4,8 +4,9 @@
 #include "game/screens/CompName.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/NameEdit.h"
-#include "game/screens/PanelTemplates.h"
+#include "game/screens/CustPlayEd.h"
 #include "game/screens/TeamName.h"
+#include "game/screens/SquadList.h"
 #include "game/ui/frontend/Panel.h"
 
 #include <cstring>

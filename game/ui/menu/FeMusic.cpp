@@ -79,7 +79,16 @@ void FeMusic_Init()
     s.initialised = 1;
 }
 
-void FeMusic_DeInit() { s.initialised = 0; }
+void FeMusic_DeInit()
+{
+    // The sound modules go down after this: no stream handle outlives them.
+    s.initialised = 0;
+    s.state = FEMUSIC_STOPPED;
+    s.track = FEMUSIC_TRACK_NONE;
+    s.voice = s.secondVoice = -1;
+    s.handle = s.secondHandle = s.debugHandle = nullptr;
+}
+
 int FeMusic_IsInitialised() { return s.initialised; }
 int FeMusic_GetDebugItem() { return s_debugItem; }
 

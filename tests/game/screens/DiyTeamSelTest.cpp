@@ -6,6 +6,7 @@
 #include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
 #include "game/screens/DIY.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/DIYTeamSel.h"
 #include "game/ui/frontend/Popup.h"
 #include "game/ui/gadgets/GameGadget.h"
@@ -238,4 +239,31 @@ TEST_F(DiyTeamSelLongList, ALongerListShowsItsFirst32ByName)
     EXPECT_EQ(Picks(), 1);
 }
 
+} // namespace
+
+namespace {
+// Custom mode: the custom team joins as a human pick and no press takes it
+// out; a computer pick pressed leaves the grid.
+TEST_F(DiyTeamSel, TheCustomTeamIsAHumanPickThatNeverLeaves)
+{
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_FIRST_ID);
+    Open(DIY_KIND_LEAGUE, 4, 1);
+    int humans = 0;
+    ASSERT_EQ(Picks(&humans), 1);
+    EXPECT_EQ(humans, 1);
+    EXPECT_EQ(DIYTeamSel_GetPicks(nullptr, nullptr)[0].clubId, CUSTOMTEAM_FIRST_ID);
+    DIYTeamSel_OnMiniPressed(minis[0]);
+    EXPECT_EQ(Picks(&humans), 1);
+    EXPECT_EQ(humans, 1);
+    DIYTeamSel_OnTeamPressed(boxes[0]);
+    DIYTeamSel_OnTeamPressed(boxes[1]);
+    EXPECT_EQ(Picks(&humans), 3);
+    EXPECT_EQ(humans, 1);
+    DIYTeamSel_OnMiniPressed(minis[1]); // a computer pick: out
+    EXPECT_EQ(Picks(&humans), 2);
+    DIYTeamSel_OnMiniPressed(minis[0]);
+    EXPECT_EQ(Picks(&humans), 2);
+    EXPECT_EQ(DIYTeamSel_GetPicks(nullptr, nullptr)[0].clubId, CUSTOMTEAM_FIRST_ID);
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
+}
 } // namespace

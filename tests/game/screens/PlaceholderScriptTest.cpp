@@ -6,8 +6,13 @@
 #include "game/screens/CntConfig2.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
+#include "game/screens/CustomSel.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/Fixtures.h"
 #include "game/screens/League.h"
+#include "game/screens/LoadCust.h"
+#include "game/screens/ManageCust.h"
+#include "game/screens/NwCstGame.h"
 #include "game/screens/PresetRule.h"
 #include "game/screens/TopScorers.h"
 #include "game/screens/Friendly.h"
@@ -71,7 +76,11 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"DIYCup", DIYCup_Bind},
                         {"DIYTour", DIYTour_Bind},
                         {"NameEdMenu", NameEdMenu_Bind},
-                        {"DataEditor", DataEditor_Bind}};
+                        {"DataEditor", DataEditor_Bind},
+                        {"LoadCust", LoadCust_Bind},
+                        {"NwCstGame", NwCstGame_Bind},
+                        {"ManageCust", ManageCust_Bind},
+                        {"CustomSel", CustomSel_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -172,6 +181,24 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
             MatchCond_OnRandom(nullptr);
             MatchCond_OnDone(nullptr);
         }
+        if (!std::strcmp(c.name, "LoadCust")) {
+            LoadCust_New(nullptr);
+            LoadCust_OnPopupResult(screen, LOADCUST_POPUP_CAREER, 2);
+        }
+        if (!std::strcmp(c.name, "NwCstGame")) {
+            NwCstGame_OnSelect(0);
+            NwCstGame_OnPopupResult(screen, NWCSTGAME_POPUP_CAREER, 2);
+        }
+        if (!std::strcmp(c.name, "ManageCust")) {
+            ManageCust_ToggleView();
+            ManageCust_NextPage();
+            ManageCust_PreviousPage();
+            ManageCust_OnPlayer(nullptr);
+        }
+        if (!std::strcmp(c.name, "CustomSel"))
+            for (auto press : {CustomSel_OnFriendly, CustomSel_OnPreset, CustomSel_OnDiy}) press(nullptr);
+        CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
+        DIYSel_SetCustom(0);
         if (!std::strcmp(c.name, "SquadSelect")) {
             for (int side = 0; side < 2; side++) {
                 SquadSelect_ChangeFormation(side);

@@ -6,6 +6,7 @@
 #include "game/data/EditTables.h"
 #include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/TeamSelect.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Popup.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -333,4 +335,39 @@ TEST_F(TeamSelectTest, DamagedCountsStayWithinTheLists)
     EXPECT_FALSE(TeamSelect_ReadEntry(nullptr, EDITTABLES_COMP_CLUB, 0, 0, &e));
 }
 
+} // namespace
+
+namespace {
+// Custom mode plays the chosen country's career competitions: the custom
+// team takes the place of the entry's custom club, is always human, and
+// neither a press nor "CLEAR" makes it a computer team.
+TEST_F(TeamSelectTest, TheCustomTeamTakesItsPlaceAndStaysHuman)
+{
+    Put32(Country(0) + 20, 1);
+    uint8_t *career = Country(0) + 24;
+    Put32(career, 40);
+    PutName(career + 4, "Coast Shield");
+    Put32(career + 20, 4);
+    Put32(career + 24, TestWorld_Club(2)); // the custom team plays in its place
+    for (int i = 0; i < 4; i++) Put32(career + 36 + 4 * i, TestWorld_Club(i));
+    Install();
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_FIRST_ID);
+    Open(1);
+    Step(teamType, TEAMSELECT_CLUB);
+    int32_t n = 0;
+    const int32_t *teams = TeamSelect_GetTeamList(&n);
+    ASSERT_EQ(n, 4);
+    const std::vector<int32_t> list(teams, teams + n);
+    EXPECT_NE(std::find(list.begin(), list.end(), CUSTOMTEAM_FIRST_ID), list.end());
+    EXPECT_EQ(std::find(list.begin(), list.end(), TestWorld_Club(2)), list.end());
+    EXPECT_EQ(Humans(), 1);
+    for (SelectableButton *b : boxes) TeamSelect_OnTeamPressed(b);
+    TeamSelect_OnClear(nullptr);
+    int32_t count = 0, humans = 0;
+    const TeamSelectPick *picks = TeamSelect_GetPicks(&count, &humans);
+    EXPECT_EQ(humans, 1);
+    for (int i = 0; i < count; i++)
+        EXPECT_EQ(picks[i].state == TEAMSELECT_HUMAN, picks[i].clubId == CUSTOMTEAM_FIRST_ID) << i;
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
+}
 } // namespace

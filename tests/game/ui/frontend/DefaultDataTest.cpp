@@ -62,7 +62,7 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 91);
+    EXPECT_EQ(PanelTemplate_GetCount(), 100);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);
