@@ -26,6 +26,8 @@ sprites = {
   OptionButton_Pressed = { texture = "fe_sheet", uv = { 16, 16, 24, 24 } },
   OptionButton_Disabled = { texture = "fe_sheet", uv = { 24, 16, 32, 24 } },
   Square_Box = { texture = "fe_sheet", uv = { 0, 16, 8, 24 } },
+  -- The editors' padlock beside a choice that is still locked.
+  smlPadlock = { texture = "fe_sheet", uv = { 24, 16, 32, 24 } },
   Button_Overlay = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.25 } },
   Button_Overlay_Bright = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.5 } },
   HeadingBG_Overlay = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.3 } },

@@ -16,6 +16,7 @@
 #include "game/screens/Fixtures.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/KitEditor.h"
 #include "game/screens/League.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/MatchScore.h"
@@ -82,6 +83,7 @@ const BinderRow kBinders[] = {
     {"Congrats", Congrats_Bind},
     {"Unlock", Unlock_Bind},
     {"Upgrade", Upgrade_Bind},
+    {"KitEditor", KitEditor_Bind},
 };
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "game/screens/TopScorers.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/KitEditor.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
@@ -67,7 +68,8 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"DIYComp", DIYComp_Bind},
                         {"DIYLeague", DIYLeague_Bind},
                         {"DIYCup", DIYCup_Bind},
-                        {"DIYTour", DIYTour_Bind}};
+                        {"DIYTour", DIYTour_Bind},
+                        {"KitEditor", KitEditor_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -148,6 +150,11 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
             DIYTour_OnGroupsChanged();
             DIYTour_OnPerGroupChanged();
             for (auto press : {DIYTour_OnRandom, DIYTour_OnDone}) press(nullptr);
+        }
+        if (!std::strcmp(c.name, "KitEditor")) {
+            KitEditor_OnKitTypeChanged();
+            KitEditor_CycleSetting(nullptr);
+            for (auto press : {KitEditor_OnRandom, KitEditor_OnDone}) press(nullptr);
         }
         if (!std::strcmp(c.name, "MatchCond")) {
             MatchCond_OnRandom(nullptr);
