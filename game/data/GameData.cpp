@@ -51,6 +51,7 @@ void Init()
     if (s_hooks.allocReplaySave) s_hooks.allocReplaySave(&s_replaySave);
     s_eventQueue = EventQueue_Create();
     CustomSquad_InitCreatedPlayer(&s_createdPlayerSave);
+    CustomSquad_Enable(1);
     CustomSquad_AllocSaved();
     MatchInfo_Create();
     s_loaded = 1;
@@ -67,7 +68,7 @@ void DeInit()
     Competition_Free(&s_tournamentSave);
     ReleaseSave(&s_settingsSave);
     ReleaseSave(&s_createdPlayerSave);
-    CustomSquad_FreeSaved();
+    CustomSquad_Release();
     ReleaseSave(&s_replaySave);
     EventQueue_Free(s_eventQueue);
     s_eventQueue = nullptr;
