@@ -58,6 +58,7 @@ struct State {
     int32_t lastColours[3][2];
     uint8_t cameraFrames;
     int32_t kits[KITEDITOR_KITS][KITEDITOR_KIT_WORDS];
+    static_assert(KITEDITOR_KIT_WORDS == CUSTOMSQUAD_KIT_WORDS);
     CustPlayEdLock shirtLocks[KITEDITOR_SPECIALS], shortsLocks[KITEDITOR_SPECIALS];
     Screen *screen;
     Panel *main;
@@ -68,6 +69,8 @@ struct State {
     TooltipBar bar;
     char shirtLabels[KITEDITOR_PLAIN_SHIRTS][KITEDITOR_STYLE_LABEL];
     char shortsLabels[KITEDITOR_PLAIN_SHORTS][KITEDITOR_STYLE_LABEL];
+    // The specials' text keys, kept while their labels show.
+    char shirtKeys[KITEDITOR_SPECIALS][16], shortsKeys[KITEDITOR_SPECIALS][16];
     char title[kTitleChars];
 };
 State s;
@@ -145,16 +148,15 @@ void FillItems()
         if (SettingButton *g = s.settings[setting])
             for (int i = 0; i < KITEDITOR_COLOURS; i++) g->AddItem("");
     const char *style = Language_GetString("STYLE", LANGUAGE_FRONTEND);
-    char key[24];
     if (SettingButton *g = s.settings[KITSET_SHIRT_STYLE]) {
         for (int i = 0; i < KITEDITOR_PLAIN_SHIRTS; i++) {
             // A long translation of "STYLE" is cut to the label's 9 characters.
             std::snprintf(s.shirtLabels[i], KITEDITOR_STYLE_LABEL, "%s %d", style, i + 1);
             g->AddItem(s.shirtLabels[i]);
         }
-        for (const CustPlayEdLock &lock : s.shirtLocks) {
-            std::snprintf(key, sizeof key, "SHIRT_%d", (int)lock.item);
-            g->AddItemByKey(key);
+        for (int k = 0; k < KITEDITOR_SPECIALS; k++) {
+            std::snprintf(s.shirtKeys[k], sizeof s.shirtKeys[k], "SHIRT_%d", (int)s.shirtLocks[k].item);
+            g->AddItemByKey(s.shirtKeys[k]);
         }
     }
     if (SettingButton *g = s.settings[KITSET_SHORTS_STYLE]) {
@@ -162,9 +164,9 @@ void FillItems()
             std::snprintf(s.shortsLabels[i], KITEDITOR_STYLE_LABEL, "%s %d", style, i + 1);
             g->AddItem(s.shortsLabels[i]);
         }
-        for (const CustPlayEdLock &lock : s.shortsLocks) {
-            std::snprintf(key, sizeof key, "SHORTS_%d", (int)lock.item);
-            g->AddItemByKey(key);
+        for (int k = 0; k < KITEDITOR_SPECIALS; k++) {
+            std::snprintf(s.shortsKeys[k], sizeof s.shortsKeys[k], "SHORTS_%d", (int)s.shortsLocks[k].item);
+            g->AddItemByKey(s.shortsKeys[k]);
         }
     }
 }
@@ -293,8 +295,7 @@ void KitEditor_OnEnter(Screen *screen)
     BuildLockLists();
     FillItems();
     if (screen) {
-        const int32_t team = CustomTeam_GetSelectedIndex();
-        const char *name = team != CUSTOMTEAM_NONE_SELECTED ? WorldDb_GetClubName(team) : nullptr;
+        const char *name = CustomSquad_GetTeamName(CustomSquad_TeamIndexOf(CustomTeam_GetSelectedIndex()));
         // The team name is the user's text: copied, never a format.
         std::snprintf(s.title, sizeof s.title, "%s", name ? name : "");
         screen->subtitle = s.title;
@@ -458,7 +459,7 @@ void KitEditor_LoadFromTeam()
 {
     const uint8_t *team = TeamRecord();
     if (!team) return;
-    const uint32_t at[KITEDITOR_KITS] = {KITEDITOR_HOME_KIT_AT, KITEDITOR_AWAY_KIT_AT};
+    const uint32_t at[KITEDITOR_KITS] = {CUSTOMSQUAD_T_HOME_KIT, CUSTOMSQUAD_T_AWAY_KIT};
     for (int k = 0; k < KITEDITOR_KITS; k++)
         for (int w = 0; w < KITEDITOR_KIT_WORDS; w++)
             if (CopiedWord(w)) s.kits[k][w] = ReadWord(team + at[k], w);
@@ -489,7 +490,7 @@ void KitEditor_Store()
     KitEditor_StoreButtons(s.currentKit == KITEDITOR_KIT_HOME);
     uint8_t *team = TeamRecord();
     if (!team) return;
-    const uint32_t at[KITEDITOR_KITS] = {KITEDITOR_HOME_KIT_AT, KITEDITOR_AWAY_KIT_AT};
+    const uint32_t at[KITEDITOR_KITS] = {CUSTOMSQUAD_T_HOME_KIT, CUSTOMSQUAD_T_AWAY_KIT};
     for (int k = 0; k < KITEDITOR_KITS; k++)
         for (int w = 0; w < KITEDITOR_KIT_WORDS; w++)
             if (CopiedWord(w)) WriteWord(team + at[k], w, s.kits[k][w]);

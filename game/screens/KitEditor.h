@@ -24,7 +24,8 @@ enum KitEditorKit : int {
     KITEDITOR_KITS = 2,
 };
 
-// Words of a kit record (the custom team record holds two, 9 int32 each).
+// Words of a kit record (the custom team record holds the home and the away
+// kit, 9 int32 each).
 enum KitEditorWord : int {
     KITWORD_SHIRT_STYLE = 0,
     KITWORD_SHIRT_COLOUR1 = 1,
@@ -37,9 +38,6 @@ enum KitEditorWord : int {
     KITWORD_SOCK_COLOUR2 = 8,
     KITEDITOR_KIT_WORDS = 9,
 };
-// Byte offsets of the two kits in the custom team record.
-constexpr uint32_t KITEDITOR_HOME_KIT_AT = 3164;
-constexpr uint32_t KITEDITOR_AWAY_KIT_AT = 3200;
 
 // The nine setting buttons.
 enum KitEditorSetting : int {

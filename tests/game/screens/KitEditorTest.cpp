@@ -12,6 +12,7 @@
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/EditTables.h"
 #include "game/data/WorldDb.h"
 #include "game/screens/CustomTeam.h"
@@ -108,6 +109,11 @@ protected:
         FrontEnd_ResetRewards();
         CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
         kit.Make();
+        // A request an earlier test left is not this test's.
+        if (Popup_IsPending()) {
+            Popup_OpenPending();
+            Popup_CloseCurrent();
+        }
         CRand_Seed(11);
     }
     void TearDown() override
@@ -205,10 +211,11 @@ TEST_F(KitEditorTest, ALockedStyleShowsThePadlockAndIsRefused)
     Popup_OpenPending();
     Popup_CloseCurrent();
 
-    // Switching to the away kit is refused the same way.
+    // Switching to the other kit is refused the same way.
+    const int shown = KitEditor_GetCurrentKit();
     kit.settings[KITSET_KIT_TYPE]->StepRight();
-    EXPECT_EQ(kit.Item(KITSET_KIT_TYPE), KITEDITOR_KIT_HOME);
-    EXPECT_EQ(KitEditor_GetCurrentKit(), KITEDITOR_KIT_HOME);
+    EXPECT_EQ(kit.Item(KITSET_KIT_TYPE), shown);
+    EXPECT_EQ(KitEditor_GetCurrentKit(), shown);
     EXPECT_EQ(Popup_GetRequestKind(), KITEDITOR_POPUP_UNLOCK);
 
     // The free special and an unlocked one clear the padlock.
@@ -291,12 +298,135 @@ TEST_F(KitEditorTest, StyleItemsAgainstStoredNumbers)
     }
 }
 
+// Kit words 0..8 of the custom team record (word 3 is never copied).
+void PutKit(uint8_t *team, uint32_t at, const int32_t words[KITEDITOR_KIT_WORDS])
+{
+    for (int w = 0; w < KITEDITOR_KIT_WORDS; w++) Put32(team + at + 4 * w, words[w]);
+}
+
+int32_t KitWord(const uint8_t *team, uint32_t at, int w)
+{
+    int32_t v;
+    std::memcpy(&v, team + at + 4 * w, 4);
+    return v;
+}
+
+class KitEditorTeamTest : public KitEditorTest {
+protected:
+    void SetUp() override
+    {
+        KitEditorTest::SetUp();
+        CustomTeam_SetSelectedIndex(CUSTOMSQUAD_FIRST_TEAM_ID);
+        team = CustomSquad_GetTeam(CUSTOMSQUAD_FIRST_TEAM_ID);
+        ASSERT_NE(team, nullptr);
+        PutKit(team, CUSTOMSQUAD_T_HOME_KIT, kHome);
+        PutKit(team, CUSTOMSQUAD_T_AWAY_KIT, kAway);
+    }
+    // The kit shown first: a visit leaves the kit it showed current.
+    void OpenOn(int mode, int which)
+    {
+        kit.Open(mode);
+        if (KitEditor_GetCurrentKit() != which) kit.settings[KITSET_KIT_TYPE]->StepRight();
+        ASSERT_EQ(KitEditor_GetCurrentKit(), which);
+    }
+    // Home: shirt 3, a stored shorts 1 and a word 3 the editor never copies;
+    // away: shirt special 17 and shorts special 6.
+    static constexpr int32_t kHome[KITEDITOR_KIT_WORDS] = {3, 5, 6, 777, 1, 9, 10, 11, 12};
+    static constexpr int32_t kAway[KITEDITOR_KIT_WORDS] = {17, 1, 2, 0, 6, 3, 4, 7, 8};
+    uint8_t *team = nullptr;
+};
+
+TEST_F(KitEditorTeamTest, StoredKitsShowAsItemsAndStoreBack)
+{
+    OpenOn(KITEDITOR_MODE_TEAM, KITEDITOR_KIT_HOME);
+    const int home[KITEDITOR_SETTINGS] = {KITEDITOR_KIT_HOME, 2, 5, 6, 0, 9, 10, 11, 12};
+    for (int i = 0; i < KITEDITOR_SETTINGS; i++) EXPECT_EQ(kit.Item(i), home[i]) << kNames[i];
+    kit.settings[KITSET_KIT_TYPE]->StepRight();
+    const int away[KITEDITOR_SETTINGS] = {KITEDITOR_KIT_AWAY, 17, 1, 2, 4, 3, 4, 7, 8};
+    for (int i = 0; i < KITEDITOR_SETTINGS; i++) EXPECT_EQ(kit.Item(i), away[i]) << kNames[i];
+
+    // Once both specials are won the away kit can be kept.
+    ScreenStack_Pop(1);
+    Win(KitEditor_ShirtLockKeys[7]); // shirt 17
+    Win(KitEditor_ShortsLockKeys[0]); // shorts 6
+    kit.Open(KITEDITOR_MODE_TEAM);
+    kit.Frame();
+    ASSERT_EQ(KitEditor_UpdateLockPictures(), 0);
+    // Through the buttons the old shorts number goes back as the first plain style.
+    kit.settings[KITSET_KIT_TYPE]->StepRight();
+    ASSERT_EQ(KitEditor_GetCurrentKit(), KITEDITOR_KIT_HOME);
+    KitEditor_Done();
+    ASSERT_STREQ(Current(), "Base");
+    const int32_t homeBack[KITEDITOR_KIT_WORDS] = {3, 5, 6, 777, 2, 9, 10, 11, 12};
+    for (int w = 0; w < KITEDITOR_KIT_WORDS; w++) {
+        EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_HOME_KIT, w), homeBack[w]) << w;
+        EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_AWAY_KIT, w), kAway[w]) << w;
+    }
+}
+
+TEST_F(KitEditorTeamTest, YesToCancelDropsBothKits)
+{
+    OpenOn(KITEDITOR_MODE_TEAM, KITEDITOR_KIT_HOME);
+    kit.settings[KITSET_SHIRT_COLOUR1]->StepRight();
+    kit.settings[KITSET_KIT_TYPE]->StepRight();
+    kit.settings[KITSET_SOCK_COLOUR2]->StepRight();
+    EXPECT_EQ(KitEditor_GetKit(KITEDITOR_KIT_HOME)[KITWORD_SHIRT_COLOUR1], 6) << "the switch kept the home edit";
+    ASSERT_EQ(KitEditor_FilterInput(kit.screen, 0, SCREENINPUT_BACK), 0);
+    KitEditor_OnPopupResult(kit.screen, KITEDITOR_POPUP_CANCEL, KITEDITOR_ANSWER_YES);
+    EXPECT_STREQ(Current(), "Base");
+    for (int w = 0; w < KITEDITOR_KIT_WORDS; w++) {
+        EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_HOME_KIT, w), kHome[w]) << w;
+        EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_AWAY_KIT, w), kAway[w]) << w;
+    }
+    // The next visit opens on the kit last shown, as the record holds it.
+    kit.Open(KITEDITOR_MODE_TEAM);
+    EXPECT_EQ(KitEditor_GetCurrentKit(), KITEDITOR_KIT_AWAY);
+    EXPECT_EQ(kit.Item(KITSET_SOCK_COLOUR2), 8);
+    EXPECT_EQ(KitEditor_GetKit(KITEDITOR_KIT_HOME)[KITWORD_SHIRT_COLOUR1], 5);
+    EXPECT_EQ(KitEditor_IsChanged(), 0);
+}
+
+TEST_F(KitEditorTeamTest, CareerModeStoresTheKitBeforeTheSaveQuestion)
+{
+    OpenOn(KITEDITOR_MODE_CAREER, KITEDITOR_KIT_HOME);
+    kit.Set(KITSET_SOCK_COLOUR1, 20);
+    KitEditor_Done();
+    EXPECT_EQ(Popup_GetRequestKind(), KITEDITOR_POPUP_SAVE);
+    EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_HOME_KIT, KITWORD_SOCK_COLOUR1), 20);
+    KitEditor_OnPopupResult(kit.screen, KITEDITOR_POPUP_SAVE, KITEDITOR_ANSWER_NO);
+    EXPECT_STREQ(Current(), "Base");
+    EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_HOME_KIT, KITWORD_SOCK_COLOUR1), 20) << "kept in memory unsaved";
+}
+
+TEST_F(KitEditorTeamTest, NoTeamSelectedLoadsAndStoresNothing)
+{
+    for (int32_t id : {(int32_t)CUSTOMTEAM_NONE_SELECTED, -1, 0, 5}) {
+        SCOPED_TRACE(id);
+        CustomTeam_SetSelectedIndex(id);
+        kit.Open(KITEDITOR_MODE_TEAM);
+        kit.Set(KITSET_SHIRT_COLOUR1, 30);
+        KitEditor_Done();
+        EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_HOME_KIT, KITWORD_SHIRT_COLOUR1), kHome[KITWORD_SHIRT_COLOUR1]);
+        EXPECT_EQ(KitWord(team, CUSTOMSQUAD_T_AWAY_KIT, KITWORD_SHIRT_COLOUR1), kAway[KITWORD_SHIRT_COLOUR1]);
+    }
+}
+
+TEST_F(KitEditorTeamTest, OutOfRangeStoredValuesShowAsFirstItems)
+{
+    const int32_t bad[KITEDITOR_KIT_WORDS] = {-5, 36, -1, 0, 99, 1000, -7, 35, 0};
+    PutKit(team, CUSTOMSQUAD_T_HOME_KIT, bad);
+    OpenOn(KITEDITOR_MODE_TEAM, KITEDITOR_KIT_AWAY);
+    kit.settings[KITSET_KIT_TYPE]->StepRight();
+    const int items[KITEDITOR_SETTINGS] = {KITEDITOR_KIT_HOME, 0, 0, 0, 0, 0, 0, 35, 0};
+    for (int i = 0; i < KITEDITOR_SETTINGS; i++) EXPECT_EQ(kit.Item(i), items[i]) << kNames[i];
+}
+
 TEST_F(KitEditorTest, RandomNeverPicksTheLastColourNorALockedStyle)
 {
     Win(KitEditor_ShirtLockKeys[0]); // shirt 24
     kit.Open(KITEDITOR_MODE_TEAM);
     kit.settings[KITSET_KIT_TYPE]->StepRight();
-    ASSERT_EQ(KitEditor_GetCurrentKit(), KITEDITOR_KIT_AWAY);
+    const int shown = KitEditor_GetCurrentKit();
     bool sawSpecial = false, sawFreeShorts = false;
     for (int round = 0; round < 400; round++) {
         KitEditor_OnRandom(nullptr);
@@ -312,8 +442,10 @@ TEST_F(KitEditorTest, RandomNeverPicksTheLastColourNorALockedStyle)
         sawSpecial |= shirt >= KITEDITOR_PLAIN_SHIRTS;
         sawFreeShorts |= shorts >= KITEDITOR_PLAIN_SHORTS;
         for (int c = KITSET_SHIRT_COLOUR1; c < KITEDITOR_SETTINGS; c++)
-            if (c != KITSET_SHORTS_STYLE) ASSERT_LT(kit.Item(c), KITEDITOR_RANDOM_COLOURS) << c;
-        ASSERT_EQ(kit.Item(KITSET_KIT_TYPE), KITEDITOR_KIT_AWAY);
+            if (c != KITSET_SHORTS_STYLE) {
+                ASSERT_LT(kit.Item(c), KITEDITOR_RANDOM_COLOURS) << c;
+            }
+        ASSERT_EQ(kit.Item(KITSET_KIT_TYPE), shown);
         kit.Frame();
         ASSERT_EQ(KitEditor_UpdateLockPictures(), 0);
     }
@@ -324,11 +456,12 @@ TEST_F(KitEditorTest, RandomNeverPicksTheLastColourNorALockedStyle)
 TEST_F(KitEditorTest, KitTypeStepsOnlyCountAsChangesWhenActivated)
 {
     kit.Open(KITEDITOR_MODE_TEAM);
+    const int first = KitEditor_GetCurrentKit();
     kit.settings[KITSET_KIT_TYPE]->StepRight();
-    EXPECT_EQ(KitEditor_GetCurrentKit(), KITEDITOR_KIT_AWAY);
+    EXPECT_EQ(KitEditor_GetCurrentKit(), 1 - first);
     EXPECT_EQ(KitEditor_IsChanged(), 0);
     KitEditor_CycleSetting(kit.settings[KITSET_KIT_TYPE]);
-    EXPECT_EQ(KitEditor_GetCurrentKit(), KITEDITOR_KIT_HOME);
+    EXPECT_EQ(KitEditor_GetCurrentKit(), first);
     EXPECT_EQ(KitEditor_IsChanged(), 1);
     // Any other activation steps its item with wrap-around.
     kit.Set(KITSET_SOCK_COLOUR1, KITEDITOR_COLOURS - 1);
@@ -528,7 +661,9 @@ TEST_F(KitEditorPreviewTest, AFrameWithNothingChangedTouchesNoKitTexture)
     const Snapshot socks = Take();
     for (int p = 0; p < KIT_PARTS; p++) {
         EXPECT_EQ(socks.textures[p], settled.textures[p]) << p;
-        if (p != 1 && p != 2) EXPECT_EQ(socks.versions[p], settled.versions[p]) << p;
+        if (p != 1 && p != 2) {
+            EXPECT_EQ(socks.versions[p], settled.versions[p]) << p;
+        }
     }
     EXPECT_FALSE(socks == settled);
 }
