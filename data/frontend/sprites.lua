@@ -26,8 +26,6 @@ sprites = {
   OptionButton_Pressed = { texture = "fe_sheet", uv = { 16, 16, 24, 24 } },
   OptionButton_Disabled = { texture = "fe_sheet", uv = { 24, 16, 32, 24 } },
   Square_Box = { texture = "fe_sheet", uv = { 0, 16, 8, 24 } },
-  -- The editors' padlock beside a choice that is still locked.
-  smlPadlock = { texture = "fe_sheet", uv = { 24, 16, 32, 24 } },
   Button_Overlay = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.25 } },
   Button_Overlay_Bright = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.5 } },
   HeadingBG_Overlay = { texture = "fe_sheet", uv = { 24, 24, 32, 32 }, colour = { 1, 1, 1, 0.3 } },
@@ -55,6 +53,9 @@ sprites = {
   -- so its text stands out against the frame and the other buttons.
   Button_Focus = { texture = "fe_icons", uv = { 116, 52, 124, 60 } },
   White = { texture = "fe_sheet", uv = { 24, 24, 32, 32 } },
+  -- The padlock beside an editor's choice that is not unlocked yet
+  -- (a placeholder on the sheet).
+  smlPadlock = { texture = "fe_sheet", uv = { 16, 8, 24, 16 } },
   -- The competition screens' reward pictures (placeholders on the sheet):
   -- a frame pair per reward kind (the second for a won reward), the
   -- upgrade stars by count, the trophies by competition.

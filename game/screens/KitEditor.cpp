@@ -114,14 +114,25 @@ void SortLocks(CustPlayEdLock *locks)
                      [](const CustPlayEdLock &a, const CustPlayEdLock &b) { return a.item < b.item; });
 }
 
+// The player editor's lock rule over the kit's keys: the table's entry of
+// each key gives the item and its progress word whether it is unlocked; a
+// key the table lacks names no item. Then the free entry, and the list
+// sorted by item number.
+void BuildList(const int32_t *keys, int32_t freeItem, CustPlayEdLock *locks)
+{
+    for (int i = 0; i < KITEDITOR_LOCK_KEYS; i++) {
+        int32_t number = CUSTPLAYED_LOCK_NONE, unlocked = 0;
+        if (!FrontEnd_GetRewardUnlockByKey(keys[i], &number, &unlocked)) number = CUSTPLAYED_LOCK_NONE, unlocked = 0;
+        locks[i] = {number, unlocked ? 1 : 0};
+    }
+    locks[KITEDITOR_LOCK_KEYS] = {freeItem, 1};
+    SortLocks(locks);
+}
+
 void BuildLockLists()
 {
-    CustPlayEd_BuildLocks(KitEditor_ShirtLockKeys, KITEDITOR_LOCK_KEYS, s.shirtLocks);
-    s.shirtLocks[KITEDITOR_LOCK_KEYS] = {KITEDITOR_FREE_SHIRT_SPECIAL, 1};
-    SortLocks(s.shirtLocks);
-    CustPlayEd_BuildLocks(KitEditor_ShortsLockKeys, KITEDITOR_LOCK_KEYS, s.shortsLocks);
-    s.shortsLocks[KITEDITOR_LOCK_KEYS] = {KITEDITOR_FREE_SHORTS_SPECIAL, 1};
-    SortLocks(s.shortsLocks);
+    BuildList(KitEditor_ShirtLockKeys, KITEDITOR_FREE_SHIRT_SPECIAL, s.shirtLocks);
+    BuildList(KitEditor_ShortsLockKeys, KITEDITOR_FREE_SHORTS_SPECIAL, s.shortsLocks);
 }
 
 void FindGadgets(Screen *screen)

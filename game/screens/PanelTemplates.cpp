@@ -68,8 +68,6 @@ bool FindPrize(const uint8_t *comps, int32_t prize, int *group, int *entry, cons
 }
 } // namespace
 
-void TeamVTeam_OnEnter(PanelItem *) {}
-
 void TeamName_OnEnter(PanelItem *) {}
 void TeamName_OnUpdate(PanelItem *, int, float) {}
 

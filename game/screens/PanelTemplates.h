@@ -8,7 +8,8 @@
 struct EditTables;
 struct PanelItem;
 
-// "TeamVTeam": enter and resume (the two teams of the match).
+// "TeamVTeam": enter and resume: the two sides' team names and, for a
+// human side, "PLAYER" beneath (kept with the custom player editor).
 void TeamVTeam_OnEnter(PanelItem *panel);
 // "TeamName": enter and per-frame (the chosen team's name).
 void TeamName_OnEnter(PanelItem *panel);

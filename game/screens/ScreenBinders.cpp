@@ -6,6 +6,8 @@
 #include "game/screens/ContSelect.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
+#include "game/screens/CustPlayEd.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/DIYComp.h"
 #include "game/screens/DIYCup.h"
 #include "game/screens/DIYLeague.h"
@@ -84,6 +86,8 @@ const BinderRow kBinders[] = {
     {"Unlock", Unlock_Bind},
     {"Upgrade", Upgrade_Bind},
     {"KitEditor", KitEditor_Bind},
+    {"CustomTeam", CustomTeam_Bind},
+    {"CustPlayEd", CustPlayEd_Bind},
 };
 } // namespace
 

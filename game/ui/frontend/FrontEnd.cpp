@@ -822,39 +822,23 @@ int32_t FrontEnd_GetRewardKindByKey(int32_t key)
     return kind >= REWARD_SHIRT && kind < REWARD_NONE ? kind : REWARD_NONE;
 }
 
-namespace {
-// The top or first-list entry with the key and its progress word; null when absent.
-const uint8_t *EntryByKey(int32_t key, int *progress)
+int FrontEnd_GetRewardUnlockByKey(int32_t key, int32_t *number, int32_t *unlocked)
 {
     uint8_t *comps = FrontEnd_GetCompsTable();
-    if (!comps) return nullptr;
-    for (int i = 0; i < kTops; i++)
-        if (FieldAt(TopEntry(comps, i), 0) == key) {
-            *progress = i;
-            return TopEntry(comps, i);
-        }
-    for (int g = 0; g < kGroups; g++)
-        for (int i = 0; i < FirstCount(comps, g); i++)
-            if (FieldAt(FirstEntry(comps, g, i), 0) == key) {
-                *progress = kProgressGroupBase + kProgressGroupWords * g + kProgressFirstWords + i;
-                return FirstEntry(comps, g, i);
-            }
-    return nullptr;
-}
-} // namespace
-
-int32_t FrontEnd_GetRewardNumberByKey(int32_t key)
-{
-    int progress = -1;
-    const uint8_t *entry = EntryByKey(key, &progress);
-    return entry ? FieldAt(entry, kRewardNumberAt) : -1;
-}
-
-int32_t FrontEnd_GetRewardValueByKey(int32_t key)
-{
-    int progress = -1;
     uint8_t *p = FrontEnd_GetProgressBlock();
-    return p && EntryByKey(key, &progress) ? Word(p, progress) : 0;
+    if (!comps || !p) return 0;
+    const uint8_t *entry = nullptr;
+    int word = -1;
+    for (int i = 0; !entry && i < kTops; i++)
+        if (FieldAt(TopEntry(comps, i), 0) == key) entry = TopEntry(comps, i), word = i;
+    for (int g = 0; !entry && g < kGroups; g++)
+        for (int i = 0; !entry && i < FirstCount(comps, g); i++)
+            if (FieldAt(FirstEntry(comps, g, i), 0) == key)
+                entry = FirstEntry(comps, g, i), word = kProgressGroupBase + kProgressGroupWords * g + kProgressFirstWords + i;
+    if (!entry) return 0;
+    if (number) *number = FieldAt(entry, kRewardNumberAt);
+    if (unlocked) *unlocked = Word(p, word) != 0 ? 1 : 0;
+    return 1;
 }
 
 const char *FrontEnd_GetRewardName(int index, int entry, int top)

@@ -202,11 +202,9 @@ const char *FrontEnd_GetRewardName(int index, int entry, int top);
 // The reward kind of the top or first-list entry with the key; REWARD_NONE
 // when absent or when its kind is outside the known kinds.
 int32_t FrontEnd_GetRewardKindByKey(int32_t key);
-// The unlock number of the top or first-list entry with the key, -1 when
-// absent; and its progress word (nonzero once won), 0 when absent. Neither
-// touches the selection.
-int32_t FrontEnd_GetRewardNumberByKey(int32_t key);
-int32_t FrontEnd_GetRewardValueByKey(int32_t key);
+// The unlock number of the top or first-list entry with the key and whether
+// its progress word is set; 0 when no entry has the key (outputs untouched).
+int FrontEnd_GetRewardUnlockByKey(int32_t key, int32_t *number, int32_t *unlocked);
 // A second-list selection's player reward byte and word; else 255 and -1.
 void FrontEnd_GetPlayerRewardInfo(uint8_t *rewardByte, int32_t *rewardWord);
 void FrontEnd_SaveRewardRecord(const int32_t words[3]);

@@ -541,7 +541,8 @@ TEST(KitEditorData, LockKeysNameCompetitionsGrantingTheirKind)
         for (int i = 0; i < KITEDITOR_LOCK_KEYS; i++) {
             SCOPED_TRACE(l.keys[i]);
             EXPECT_EQ(FrontEnd_GetRewardKindByKey(l.keys[i]), l.kind);
-            const int32_t n = FrontEnd_GetRewardNumberByKey(l.keys[i]);
+            int32_t n = -1, unlocked = -1;
+            EXPECT_EQ(FrontEnd_GetRewardUnlockByKey(l.keys[i], &n, &unlocked), 1);
             EXPECT_GE(n, l.firstNumber);
             EXPECT_LE(n, l.lastNumber);
             EXPECT_NE(n, l.free);
