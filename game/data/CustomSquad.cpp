@@ -85,7 +85,7 @@ constexpr int32_t kCreatedLevelValues[CUSTOMSQUAD_LINES] = {1000, 1000, 1000, 10
 
 struct Views {
     uint8_t club[CUSTOMSQUAD_VARIANTS][CUSTOMSQUAD_CLUB_BYTES];
-    const uint8_t *currentClub;
+    uint8_t *currentClub;
     uint8_t player[CUSTOMSQUAD_VARIANTS][CUSTOMSQUAD_TEAM_PLAYERS][CUSTOMSQUAD_DBVIEW_BYTES];
     uint8_t listed[CUSTOMSQUAD_VARIANTS][CUSTOMSQUAD_TEAM_PLAYERS][CUSTOMSQUAD_LISTED_BYTES];
     int currentPlayer[CUSTOMSQUAD_TEAM_PLAYERS]; // variant, -1 before the first build
@@ -382,7 +382,7 @@ const uint8_t *CustomSquad_GetListedRecord(int32_t playerId)
     return s_views[team].listed[CurrentVariant(team, index)][index];
 }
 
-const uint8_t *CustomSquad_GetClubRecord(int32_t clubId)
+uint8_t *CustomSquad_GetClubRecord(int32_t clubId)
 {
     const int team = CustomSquad_TeamIndexOf(clubId);
     if (!s_enabled || team < 0) return nullptr;
@@ -621,9 +621,14 @@ void PutWord(uint8_t *out, int word, int v) { LittleEndian_Put16(out + 2 * word,
 
 void CustomSquad_BuildHeadParams(uint8_t *out, int32_t playerId)
 {
+    CustomSquad_BuildHeadParamsFromCodes(out, WorldDb_GetPlayerLookA(playerId), WorldDb_GetPlayerLookB(playerId),
+                                         WorldDb_GetPlayerLookC(playerId), WorldDb_GetPlayerLookD(playerId));
+}
+
+void CustomSquad_BuildHeadParamsFromCodes(uint8_t *out, int a, int b, int c, int d)
+{
     if (!out) return;
     memset(out, 0, CUSTOMSQUAD_HEAD_PARAMS);
-    int a = WorldDb_GetPlayerLookA(playerId);
     if (a < 0 || a >= CUSTOMSQUAD_LOOK_A) a = kLookADefault;
     PutWord(out, 0, kLookTone[a]);
     PutWord(out, 2, kLookShade[a]);
@@ -637,19 +642,16 @@ void CustomSquad_BuildHeadParams(uint8_t *out, int32_t playerId)
     for (int e = 0; e < 12 && eye < 0; ++e)
         if (kLookEyes[a][e]) eye = e;
     PutWord(out, 3, eye < 0 ? 1 : eye);
-    int c = WorldDb_GetPlayerLookC(playerId);
     if (c < 0 || c >= CUSTOMSQUAD_LOOK_C) c = 0;
     int group = 4;
     while (group > 0 && kGroupFirst[group] > c) --group;
     PutWord(out, 4, group);
     PutWord(out, 5, c - kGroupFirst[group]);
-    int d = WorldDb_GetPlayerLookD(playerId);
     if (d < 0 || d >= CUSTOMSQUAD_LOOK_D) d = 0;
     const int16_t *set = kColourSets[kLookColourSet[d]];
     for (int first : {6, 15, 20, 26, 31, 36})
         for (int k = 0; k < 4; ++k) PutWord(out, first + k, set[k]);
     PutWord(out, 25, 0);
-    const int b = WorldDb_GetPlayerLookB(playerId);
     PutWord(out, 19, b == 3 ? Random(6) : 6);
     PutWord(out, 30, b == 4 ? Random(4) : 4);
     PutWord(out, 14, Random(12));
@@ -948,6 +950,19 @@ int CustomSquad_LoadImage(const uint8_t *image, uint32_t size)
     memcpy(s_working, image, CUSTOMSQUAD_SAVED_BYTES);
     CustomSquad_ResetIds();
     CustomSquad_BackupAll();
+    return CUSTOMSQUAD_CHECK_OK;
+}
+
+int CustomSquad_LoadTeamImage(const uint8_t *image, uint32_t size, int32_t clubId)
+{
+    uint8_t *team = CustomSquad_GetTeam(clubId);
+    if (!team || CustomSquad_CheckTeamImage(image, size) != CUSTOMSQUAD_CHECK_OK) return CUSTOMSQUAD_CHECK_UNUSABLE;
+    memcpy(team, image, CUSTOMSQUAD_TEAM_BYTES);
+    const int t = CustomSquad_TeamIndexOf(clubId);
+    Put32(team + CUSTOMSQUAD_T_ID, clubId);
+    for (int i = 0; i < CUSTOMSQUAD_TEAM_PLAYERS; ++i)
+        Put32(PlayerOf(team, i) + CUSTOMSQUAD_P_ID, CUSTOMSQUAD_FIRST_PLAYER_ID - CUSTOMSQUAD_TEAM_PLAYERS * t - i);
+    ResetViews();
     return CUSTOMSQUAD_CHECK_OK;
 }
 

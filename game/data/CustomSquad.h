@@ -149,7 +149,7 @@ constexpr int CUSTOMSQUAD_VARIANTS = 2;
 const uint8_t *CustomSquad_GetPlayerDbView(int32_t playerId);
 const uint8_t *CustomSquad_GetListedRecord(int32_t playerId);
 // The team's current club record view (rebuilt when stale); null otherwise.
-const uint8_t *CustomSquad_GetClubRecord(int32_t clubId);
+uint8_t *CustomSquad_GetClubRecord(int32_t clubId);
 // Rebuilds a team's club record and its 16 players' views in variant 0 or 1
 // and makes them current.
 void CustomSquad_PrepareTeamViews(int32_t clubId, int variant);
@@ -204,6 +204,9 @@ void CustomSquad_SlidersToMorphs(const uint8_t *values, FaceSetting *out);
 // Head parameters (80 bytes) of a database player from his appearance codes.
 constexpr int CUSTOMSQUAD_LOOK_A = 15, CUSTOMSQUAD_LOOK_C = 47, CUSTOMSQUAD_LOOK_D = 12;
 void CustomSquad_BuildHeadParams(uint8_t *out, int32_t playerId);
+// The same from the four appearance codes A, B, C, D (a code outside its
+// table takes the table's default row).
+void CustomSquad_BuildHeadParamsFromCodes(uint8_t *out, int a, int b, int c, int d);
 
 // ---- the custom-head archive and its presets ------------------------------------
 
@@ -274,6 +277,9 @@ int CustomSquad_CheckTeamImage(const uint8_t *team, uint32_t size);
 // Checks an image and, when usable, takes it as the saved squads and the
 // working squads with the ids recomputed; else 18 and nothing changes.
 int CustomSquad_LoadImage(const uint8_t *image, uint32_t size);
+// Checks a team image and, when usable, takes it as the working team of a
+// custom team id with its ids recomputed; else 18 and nothing changes.
+int CustomSquad_LoadTeamImage(const uint8_t *image, uint32_t size, int32_t clubId);
 
 // ---- the default teams' look ---------------------------------------------------
 

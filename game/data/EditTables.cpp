@@ -103,7 +103,8 @@ const uint8_t *CustomRecord(int32_t playerId) { return CustomSquad_GetPlayerReco
 
 bool PowerOfTwo(int32_t n) { return n >= 2 && (n & (n - 1)) == 0; }
 
-bool KnownClub(int32_t id) { return id <= -2 ? id >= -11 : WorldDb_FindClub(id) != nullptr; }
+// Custom teams are -2..-6 only; no other negative id names a club.
+bool KnownClub(int32_t id) { return id < 0 ? CustomSquad_IsCustomTeamId(id) != 0 : WorldDb_FindClub(id) != nullptr; }
 
 // Checks one competition: id, team count, kind, groups, legs and clubs.
 // `fields` points at {kind, groups, teams per group, qualifiers, legs}.
@@ -258,7 +259,12 @@ int32_t EditTables_StarsForRating(int category, int32_t rating)
 int EditTables_GetPlayerCategory(int32_t playerId)
 {
     if (!Loaded()) return EDITTABLES_CATEGORY_NONE;
-    if (WorldDb_IsCustomPlayer(playerId)) return EditTables_GetCustomCategory(CustomRecord(playerId));
+    if (CustomSquad_IsCustomPlayerId(playerId)) return EditTables_GetCustomCategory(CustomRecord(playerId));
+    // The created player's record holds his career counters where a custom
+    // player stores his category: his category comes from his positions and
+    // skills, as a database player's, once he is in a team.
+    if (CustomSquad_IsCreatedPlayer(playerId) && (!CustomRecord(playerId) || !CustomSquad_IsCreatedPlayerActive()))
+        return EDITTABLES_CATEGORY_NONE;
     const int line = WorldDb_GetPlayerPosition(playerId, 0);
     const int line2 = WorldDb_GetPlayerPosition(playerId, 1);
     const bool l = WorldDb_GetPlayerPositionFlag(playerId, 0, WORLDDB_FLANK_LEFT) != 0;
@@ -318,7 +324,10 @@ int32_t EditTables_GetPlayerRating(int32_t playerId)
     if (!Loaded()) return -1;
     if (WorldDb_IsCustomPlayer(playerId)) {
         const uint8_t *record = CustomRecord(playerId);
-        return record ? EditTables_GetCustomPlayerRating(record) : 0;
+        if (!record) return 0;
+        if (CustomSquad_IsCreatedPlayer(playerId))
+            return RatingOf(EditTables_GetPlayerCategory(playerId), RecordAttribute, record);
+        return EditTables_GetCustomPlayerRating(record);
     }
     return RatingOf(EditTables_GetPlayerCategory(playerId), DbAttribute, &playerId);
 }

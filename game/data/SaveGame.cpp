@@ -17,6 +17,7 @@
 #include "game/common/Ini.h"
 #include "game/common/VersionInfo.h"
 #include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
 
 namespace {
 
@@ -120,10 +121,17 @@ int CheckSaveInfo(const uint8_t *payload, uint32_t size)
     if (check != 0) SaveLog("save: folder record refused: a name is not terminated\n");
     return check;
 }
-const SaveGamePayloadCheck kDefaultChecks[SAVEKIND_COUNT] = {nullptr, CheckSaveInfo, nullptr, CheckTournament,
-                                                             nullptr, nullptr,       nullptr, nullptr};
-SaveGamePayloadCheck s_checks[SAVEKIND_COUNT] = {nullptr, CheckSaveInfo, nullptr, CheckTournament,
-                                                 nullptr, nullptr,       nullptr, nullptr};
+static_assert(CUSTOMSQUAD_CHECK_UNUSABLE == SAVEGAME_UNUSABLE);
+int CheckCustomSquads(const uint8_t *payload, uint32_t size)
+{
+    int check = CustomSquad_CheckImage(payload, size);
+    if (check != CUSTOMSQUAD_CHECK_OK) SaveLog("save: custom squads refused: a name or a player's value is out of range\n");
+    return check;
+}
+const SaveGamePayloadCheck kDefaultChecks[SAVEKIND_COUNT] = {nullptr,           CheckSaveInfo, nullptr, CheckTournament,
+                                                             CheckCustomSquads, nullptr,       nullptr, nullptr};
+SaveGamePayloadCheck s_checks[SAVEKIND_COUNT] = {nullptr,           CheckSaveInfo, nullptr, CheckTournament,
+                                                 CheckCustomSquads, nullptr,       nullptr, nullptr};
 uint32_t s_waitTimeoutMs = 30000;
 constexpr uint64_t kQuickPollMs = 2;
 // Room before a read's scratch block for the header read with it, so the

@@ -1,5 +1,6 @@
 #include "game/data/WorldDb.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "Core/text/Language.h"
 #include "game/common/FileTable.h"
 #include "game/common/VersionInfo.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/ClubNameTable.h"
 #include "game/data/GameData.h"
 #include "game/data/MatchInfo.h"
@@ -60,10 +62,12 @@ WorldDb *Db() { return GameData::IsLoaded() ? GameData::GetWorldDb() : nullptr; 
 int32_t Get32(const uint8_t *p) { return (int32_t)LittleEndian_U32(p); }
 int16_t Get16(const uint8_t *p) { return (int16_t)LittleEndian_U16(p); }
 
-bool CustomClub(int32_t id) { return id >= -11 && id <= -2; }
+// Only -2..-6 name custom teams; the ids below them name no team.
+bool CustomClub(int32_t id) { return CustomSquad_IsCustomTeamId(id) != 0; }
 
 uint8_t *Club(int32_t clubId)
 {
+    if (CustomClub(clubId)) return Db() ? CustomSquad_GetClubRecord(clubId) : nullptr;
     WorldDb *db = Db();
     if (!db || !db->clubs) return nullptr;
     for (int32_t i = 0; i < db->clubCount; i++) {
@@ -73,8 +77,12 @@ uint8_t *Club(int32_t clubId)
     return nullptr;
 }
 
+// Custom and created players answer through their views (read only: the
+// setters write their records).
 uint8_t *Player(int32_t playerId)
 {
+    if (CustomSquad_IsCustomPlayer(playerId))
+        return Db() ? const_cast<uint8_t *>(CustomSquad_GetPlayerDbView(playerId)) : nullptr;
     WorldDb *db = Db();
     if (!db || !db->players || playerId < 0 || playerId >= db->playerCount) return nullptr;
     return db->players + (size_t)playerId * kPlayerBytes;
@@ -333,6 +341,7 @@ const uint8_t *WorldDb_FindClub(int32_t clubId) { return Club(clubId); }
 int32_t WorldDb_GetClubIndex(int32_t clubId)
 {
     WorldDb *db = Db();
+    if (CustomClub(clubId)) return -1;
     const uint8_t *c = Club(clubId);
     return c ? (int32_t)((c - db->clubs) / kClubBytes) : -1;
 }
@@ -393,7 +402,10 @@ int WorldDb_IsListedClub(int32_t clubId)
 
 const char *WorldDb_GetClubName(int32_t clubId)
 {
-    if (CustomClub(clubId)) return s_blank; // the custom squads are disabled
+    if (CustomClub(clubId)) {
+        const char *name = Db() ? CustomSquad_GetTeamName(CustomSquad_TeamIndexOf(clubId)) : nullptr;
+        return name ? name : s_blank;
+    }
     ClubNameEntry *e = ClubNameTable_Find(clubId);
     if (!e) return s_blank;
     if (e->renamed) return e->name;
@@ -510,13 +522,18 @@ int WorldDb_AddClubPlayer(int32_t clubId, int32_t playerId)
 {
     uint8_t *c = Club(clubId);
     if (!c) return 0;
-    // The created player's shirt number is set by the custom squads, which
-    // are disabled: only the squad entry is written here.
-    for (int i = 0; i < WORLDDB_SQUAD_SIZE; i++)
-        if (Get32(c + 16 + 4 * i) == -1) {
-            LittleEndian_Put32(c + 16 + 4 * i, (uint32_t)playerId);
-            return 1;
+    int32_t highest = 0;
+    for (int i = 0; i < WORLDDB_SQUAD_SIZE; i++) {
+        const int32_t id = Get32(c + 16 + 4 * i);
+        if (id != -1) {
+            const int32_t shirt = WorldDb_GetPlayerShirt(id);
+            if (shirt > highest) highest = shirt;
+            continue;
         }
+        if (CustomSquad_IsCreatedPlayer(playerId)) WorldDb_SetPlayerShirt(playerId, highest + 1);
+        LittleEndian_Put32(c + 16 + 4 * i, (uint32_t)playerId);
+        return 1;
+    }
     return 0;
 }
 
@@ -746,6 +763,10 @@ const char *WorldDb_GetPlayerFirstName(int32_t playerId)
 {
     WorldDb *db = Db();
     if (!db) return nullptr;
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        const uint8_t *r = CustomSquad_GetPlayerRecord(playerId);
+        return r ? CustomSquad_GetPlayerName(r, 0) : s_space;
+    }
     const uint8_t *p = Player(playerId);
     if (!p) return s_space;
     return FirstNameOfField(db, Get16(p + 4));
@@ -753,14 +774,30 @@ const char *WorldDb_GetPlayerFirstName(int32_t playerId)
 
 const char *WorldDb_GetPlayerSurname(int32_t playerId)
 {
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        const uint8_t *r = Db() ? CustomSquad_GetPlayerRecord(playerId) : nullptr;
+        return r ? CustomSquad_GetPlayerName(r, 1) : s_blank;
+    }
     const uint8_t *p = Player(playerId);
     return p ? NameEntry(Db(), Get16(p + 6)) : s_blank;
 }
 
 const char *WorldDb_GetPlayerShortName(int32_t playerId) { return WorldDb_GetPlayerSurname(playerId); }
 
+// The record of a custom or created player to write, null otherwise.
+namespace {
+uint8_t *CustomRecordToWrite(int32_t playerId)
+{
+    return Db() ? const_cast<uint8_t *>(CustomSquad_GetPlayerRecord(playerId)) : nullptr;
+}
+} // namespace
+
 void WorldDb_SetPlayerFirstName(int32_t playerId, const char *text)
 {
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        if (text) CustomSquad_SetPlayerName(CustomRecordToWrite(playerId), 0, text);
+        return;
+    }
     uint8_t *p = Player(playerId);
     if (!p || !text) return;
     WorldDb *db = Db();
@@ -784,6 +821,10 @@ void WorldDb_SetPlayerFirstName(int32_t playerId, const char *text)
 
 void WorldDb_SetPlayerSurname(int32_t playerId, const char *text)
 {
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        if (text) CustomSquad_SetPlayerName(CustomRecordToWrite(playerId), 1, text);
+        return;
+    }
     const uint8_t *p = Player(playerId);
     WorldDb *db = Db();
     if (!p || !text || !db->nameEntries) return;
@@ -806,6 +847,14 @@ int32_t WorldDb_GetPlayerShirt(int32_t playerId)
 
 int32_t WorldDb_SetPlayerShirt(int32_t playerId, int32_t number)
 {
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        uint8_t *r = CustomRecordToWrite(playerId);
+        if (!r) return 0;
+        const int32_t old = (int8_t)LittleEndian_U16(r + CUSTOMSQUAD_P_SHIRT);
+        LittleEndian_Put16(r + CUSTOMSQUAD_P_SHIRT, (uint16_t)(int16_t)number);
+        if (CustomSquad_IsCreatedPlayer(playerId)) CustomSquad_BuildCreatedViews();
+        return old;
+    }
     uint8_t *p = Player(playerId);
     if (!p) return 0;
     int32_t old = (int8_t)p[13];
@@ -863,6 +912,10 @@ int32_t WorldDb_GetPlayerSpeciality(int32_t playerId, int k)
 
 int32_t WorldDb_GetPlayerAttribute(int32_t playerId, int attribute)
 {
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        const uint8_t *r = Db() ? CustomSquad_GetPlayerRecord(playerId) : nullptr;
+        return r && attribute >= 0 && attribute < WORLDDB_ATTRIBUTE_COUNT ? CustomSquad_GetAttribute(r, attribute) : 0;
+    }
     const uint8_t *p = Player(playerId);
     if (!p || attribute < 0 || attribute >= WORLDDB_ATTRIBUTE_COUNT) return 0;
     return (int8_t)p[30 + kAttributeSlot[attribute]];
@@ -870,6 +923,10 @@ int32_t WorldDb_GetPlayerAttribute(int32_t playerId, int attribute)
 
 void WorldDb_SetPlayerAttribute(int32_t playerId, int attribute, int32_t value)
 {
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        CustomSquad_SetAttribute(CustomRecordToWrite(playerId), attribute, value);
+        return;
+    }
     uint8_t *p = Player(playerId);
     if (!p || attribute < 0 || attribute >= WORLDDB_ATTRIBUTE_COUNT) return;
     p[30 + kAttributeSlot[attribute]] = (uint8_t)value;
@@ -891,6 +948,14 @@ int WorldDb_GetAttributeSlot(int attribute)
 
 float WorldDb_GetPlayerBodyMorph(int32_t playerId, int kind)
 {
+    if (CustomSquad_IsCustomPlayer(playerId)) {
+        // Kinds 0/1, 2/3, 4/5, 6/7 follow body sliders 1, 3, 2, 4.
+        static const int kSliderOfPair[4] = {1, 3, 2, 4};
+        const uint8_t *r = Db() ? CustomSquad_GetPlayerRecord(playerId) : nullptr;
+        if (!r || kind < 0 || kind > 7) return 0.0f;
+        const int v = CustomSquad_GetAppearanceByte(r, kSliderOfPair[kind / 2]);
+        return (kind % 2 == 0 ? (float)(50 - std::min(v, 50)) : (float)(std::max(v, 50) - 50)) * 0.02f;
+    }
     const uint8_t *p = Player(playerId);
     if (!p || kind < 0 || kind > 7) return 0.0f;
     float height = p[14], weight = p[15];
@@ -904,6 +969,8 @@ float WorldDb_GetPlayerBodyMorph(int32_t playerId, int kind)
 
 const char *WorldDb_GetListedPlayerSurname(int32_t playerId)
 {
+    if (CustomSquad_IsCustomPlayer(playerId))
+        return Db() && CustomSquad_GetListedRecord(playerId) ? WorldDb_GetPlayerSurname(playerId) : nullptr;
     WorldDb *db = Db();
     if (!db || !db->listed || !Player(playerId)) return nullptr;
     for (int32_t i = 0; i < db->listedCount; i++)

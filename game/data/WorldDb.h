@@ -3,13 +3,13 @@
 // as the files' images. Club names come from the built-in club-name table.
 // Every accessor answers a fixed default while the game data is not loaded,
 // for a file that was missing or unusable, and for an unknown id. Custom
-// team ids (-2..-11) and custom player ids (-2..-81, -1000) belong to the
+// team ids (-2..-6) and custom player ids (-2..-81, -1000) belong to the
 // custom squads; while those are disabled they answer the defaults.
 #pragma once
 #include <cstdint>
 
 constexpr int WORLDDB_GROUP_COUNT = 10;
-// The group of the custom teams (ids -2..-11), past the database's groups.
+// The group of the custom teams (ids -2..-6), past the database's groups.
 constexpr int32_t WORLDDB_GROUP_CUSTOM = 10;
 // The first custom team id; the others count down from it.
 constexpr int32_t WORLDDB_CUSTOM_TEAM_FIRST = -2;

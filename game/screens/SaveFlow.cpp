@@ -17,6 +17,7 @@
 #include "game/match/TeamMgmt.h"
 #include "game/match/TeamStats.h"
 #include "game/presentation/audio/Audio.h"
+#include "game/presentation/replay/ReplayStore.h"
 #include "game/screens/CustomTeam.h"
 #include "game/screens/Load.h"
 #include "game/ui/TextResource.h"
@@ -1644,6 +1645,17 @@ void SaveFlow_StartReplayMatch(int, SaveFolderList *, int)
     const uint8_t *h = s.replayHeaders[row];
     Competition_Reset();
     const int32_t home = Get(h, REPLAYHDR_HOME_CLUB), away = Get(h, REPLAYHDR_AWAY_CLUB);
+    // A custom side plays with the team record stored with the replay (a
+    // record that fails the checks leaves the team as it is); the squads are
+    // kept to go back to.
+    CustomSquad_StoreScratch();
+    const SaveBuffer *replay = GameData::GetReplaySave();
+    for (int side = 0; side < 2; side++) {
+        const int32_t club = side == 0 ? home : away;
+        if (!CustomSquad_IsCustomTeamId(club) || !replay || !replay->valid) continue;
+        CustomSquad_LoadTeamImage(replay->payload + (side == 0 ? REPLAYPAY_HOME_TEAM : REPLAYPAY_AWAY_TEAM),
+                                  REPLAYPAY_TEAM_BYTES, club);
+    }
     FrontEnd_SetSideTeam(0, home);
     FrontEnd_SetSideTeam(1, away);
     SaveFlow_ApplyReplayTeams();
@@ -1843,10 +1855,9 @@ void SaveFlow_LoadCustomTeams(int device)
         SaveBuffer clone{};
         if (!saved || SaveGame_AllocBuffer(&clone, saved->payloadSize) != SAVEGAME_OK) r = SAVEGAME_READ_FAILED;
         if (r == SAVEGAME_OK) r = ReadFile(SAVEKIND_CUSTOM_SQUAD, device, 0, &clone, 1, nullptr);
-        if (r == SAVEGAME_OK) {
-            std::memcpy(saved->payload, clone.payload, saved->payloadSize);
-            CustomSquad_RestoreAll();
-        }
+        // Checked again as it is taken (the working squads stay as they are
+        // when it is refused); the ids are recomputed from the teams' places.
+        if (r == SAVEGAME_OK) r = CustomSquad_LoadImage(clone.payload, clone.payloadSize);
         if (clone.valid) SaveGame_FreeBuffer(&clone);
         SaveFlow_KeepProgress();
         const int settings = ReadFile(SAVEKIND_SETTINGS, device, 0, GameData::GetSettingsSave(), 1, nullptr);

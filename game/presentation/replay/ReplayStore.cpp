@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kViewingLoadedReplay = 1; // competition kind of the replay viewer
 constexpr int32_t kNone = -1;
-constexpr int32_t kFirstCustomClub = -2, kLastCustomClub = -11;
+constexpr int32_t kFirstCustomClub = CUSTOMSQUAD_FIRST_TEAM_ID, kLastCustomClub = CUSTOMSQUAD_LAST_TEAM_ID;
 
 // Scales of the packed player record and their reciprocals.
 constexpr float kTimeScale = 4.0959377f, kTimeUnscale = 0.24414435f;

@@ -4,6 +4,7 @@
 
 #include "game/control/ActiveMan.h"
 #include "game/data/CustomSquad.h"
+#include "tests/support/TestCreatedPlayer.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/match/Ball.h"
@@ -51,6 +52,8 @@ protected:
         MatchClock_InitQuiet();
         MatchStats_Reset();
         TeamStats_Reset();
+        // The created player's counters live in his record.
+        TestCreatedPlayer_Start();
         CustomSquad_ResetCareer();
         MatchInfo_ResetPorts();
         MatchInfo_SetPort(0, 0, 0, 0);
@@ -60,6 +63,7 @@ protected:
     }
     void TearDown() override
     {
+        TestCreatedPlayer_Stop();
         MatchPlayer_Fill(0, 8, 8);
         MatchInfo_ResetPorts();
         ActiveMan_Init();

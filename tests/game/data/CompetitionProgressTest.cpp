@@ -3,6 +3,7 @@
 // with one human club (its fixtures entered, the rest simulated), saved and
 // reloaded half-way.
 #include "game/data/Competition.h"
+#include "game/data/CustomSquad.h"
 
 #include "Core/file/LittleEndian.h"
 #include "Core/system/CRand.h"
@@ -127,6 +128,15 @@ bool AllPlayed()
     return true;
 }
 
+} // namespace
+
+namespace {
+// The custom squads switched off for a scope: custom teams then have no squad.
+struct CustomSquadsOff {
+    int was = CustomSquad_IsEnabled();
+    CustomSquadsOff() { CustomSquad_Enable(0); }
+    ~CustomSquadsOff() { CustomSquad_Enable(was); }
+};
 } // namespace
 
 TEST_F(CompetitionProgressTest, TieWinnersOverOneAndTwoLegs)
@@ -742,11 +752,15 @@ TEST_F(CompetitionProgressTest, SquadLineupPicker)
     EXPECT_EQ(std::count(r.ids, r.ids + 16, -1), 1);
     for (int32_t id : r.takers) EXPECT_NE(id, out);
 
-    // A custom team whose squads are not there yet has nobody to pick.
-    r = NoRequest();
-    ASSERT_EQ(ResultSim_PickSquadLineup(-2, &r), RESULTSIM_OK);
-    for (int32_t id : r.ids) EXPECT_EQ(id, -1);
-    for (int32_t id : r.takers) EXPECT_EQ(id, -1);
+    // A custom team whose squads are not there (switched off) has nobody to
+    // pick.
+    {
+        CustomSquadsOff off;
+        r = NoRequest();
+        ASSERT_EQ(ResultSim_PickSquadLineup(-2, &r), RESULTSIM_OK);
+        for (int32_t id : r.ids) EXPECT_EQ(id, -1);
+        for (int32_t id : r.takers) EXPECT_EQ(id, -1);
+    }
     EXPECT_EQ(ResultSim_PickSquadLineup(club, nullptr), RESULTSIM_NO_SQUAD);
 }
 
@@ -754,6 +768,7 @@ TEST_F(CompetitionProgressTest, SquadLineupPicker)
 // line-ups stays empty, and the cup tie is still decided.
 TEST_F(CompetitionProgressTest, FixtureAgainstAnEmptyCustomTeam)
 {
+    CustomSquadsOff off;
     Competition_Reset();
     Competition_AddTeam(ClubId(0));
     Competition_AddTeam(-2);

@@ -1,4 +1,5 @@
 #include "game/data/EditTables.h"
+#include "game/data/CustomSquad.h"
 
 #include <cstring>
 #include <vector>
@@ -146,9 +147,13 @@ TEST_F(EditTablesTest, CategoryTreeOverPositionsFlagsAndSkills)
     for (int i = 0; i < n; i++) EXPECT_EQ(EditTables_GetPlayerCategory(i), cases[i].category) << cases[i].name;
     // Ratings sum the category's ten skills: 500 for an outfield player of 50s.
     EXPECT_EQ(EditTables_GetPlayerRating(n - 1), 500);
-    // Custom ids without records, the created player included, have no category.
+    // A custom player has his stored category; the created player has none
+    // before he joins a team (his record holds career counters there).
+    uint8_t *custom = CustomSquad_GetPlayer(-2);
+    ASSERT_NE(custom, nullptr);
+    custom[CUSTOMSQUAD_P_CATEGORY] = EDITTABLES_CATEGORY_STOPPER;
+    EXPECT_EQ(EditTables_GetPlayerCategory(-2), EDITTABLES_CATEGORY_STOPPER);
     EXPECT_EQ(EditTables_GetPlayerCategory(-1000), 21);
-    EXPECT_EQ(EditTables_GetPlayerCategory(-2), 21);
     EXPECT_EQ(EditTables_GetPlayerRating(-1000), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "game/data/WorldDb.h"
+#include "game/data/CustomSquad.h"
 
 #include <cstring>
 #include <string>
@@ -218,8 +219,10 @@ TEST_F(WorldDbTest, GroupsListsAndIndicesOfIds)
         {ClubId(1), 3, 0, 1, 1},
         {ClubId(2), 4, 1, 0, 1},
         {ClubId(3), 0, 2, -1, 0}, // held by no list
-        {-8, 10, 1, 8, 0},
         {-2, 10, 0, 2, 0},
+        {-6, 10, 0, 6, 0},
+        {-8, 0, 2, -1, 0}, // below the five custom teams: no team
+        {-11, 0, 2, -1, 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(WorldDb_GetClubGroup(c.id), c.group) << c.id;
@@ -229,14 +232,23 @@ TEST_F(WorldDbTest, GroupsListsAndIndicesOfIds)
     }
     EXPECT_EQ(WorldDb_IsEditionClub(ClubId(1)), 1);
     EXPECT_EQ(WorldDb_InEditionList(ClubId(0)), 0);
-    // Custom teams: fixed kit values, no record while the squads are off.
+    // Custom teams: fixed kit values; their club record is the custom squads'
+    // view, and ids past the five teams have none.
     EXPECT_EQ(WorldDb_GetClubKitValue(-3, 1), 4);
     EXPECT_EQ(WorldDb_GetClubKitValue(-3, 6), 8);
     EXPECT_EQ(WorldDb_GetClubKitValue(-3, 15), 14);
     EXPECT_EQ(WorldDb_GetClubKitValue(-3, 10), 20);
-    EXPECT_EQ(WorldDb_FindClub(-3), nullptr);
+    ASSERT_NE(WorldDb_FindClub(-3), nullptr);
+    EXPECT_EQ((int16_t)(WorldDb_FindClub(-3)[0] | WorldDb_FindClub(-3)[1] << 8), -3);
+    EXPECT_EQ(WorldDb_GetClubIndex(-3), -1);
+    EXPECT_EQ(WorldDb_FindClub(-7), nullptr);
+    EXPECT_EQ(WorldDb_GetClubName(-9), WorldDb_GetBlankName());
     EXPECT_EQ(WorldDb_IsValidPlayer(-40), 1);
-    EXPECT_EQ(WorldDb_GetPlayerAge(-40), 0);
+    // Custom players answer from their records once their team's views are
+    // rebuilt (-40 is team 2, player 6).
+    CustomSquad_SetOptionWord(CustomSquad_GetPlayer(-40), CUSTOMSQUAD_OPT_AGE, 31);
+    CustomSquad_PrepareTeamViews(-4, 0);
+    EXPECT_EQ(WorldDb_GetPlayerAge(-40), 31);
     EXPECT_EQ(WorldDb_FindPlayerByKey(-1000), -1000);
 }
 
@@ -487,7 +499,7 @@ TEST_F(WorldDbTest, ClubsClashByCustomTeamsAndTheMatrix)
     struct Case {
         int32_t x, y;
         int want;
-    } cases[] = {{-2, -11, 1}, {-3, -3, 1}, {-2, a, 0}, {a, -5, 0}, {a, b, 1}, {b, a, 0},
+    } cases[] = {{-2, -6, 1}, {-2, -11, 0}, {-3, -3, 1}, {-2, a, 0}, {a, -5, 0}, {a, b, 1}, {b, a, 0},
                  {c, a, 1},    {a, c, 0},   {a, a, 0}, {a, 30000, 0}, {-1, a, 0}};
     for (const Case &k : cases) EXPECT_EQ(WorldDb_ClubsClash(k.x, k.y), k.want) << k.x << " " << k.y;
     // A row length beyond the bits held reads nothing past them.

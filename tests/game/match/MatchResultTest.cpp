@@ -4,6 +4,7 @@
 #include "game/data/Competition.h"
 #include "tests/support/TestRecord.h"
 #include "game/data/CustomSquad.h"
+#include "tests/support/TestCreatedPlayer.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchPlayer.h"
 #include "game/data/TeamSheet.h"
@@ -47,10 +48,13 @@ protected:
         std::memset(Stored(), 0, MATCHINFO_FIXTURE_BYTES);
         MatchInfo_SetFixture(0, Stored());
         Competition_SetKind(0);
+        // The created player's counters live in his record.
+        TestCreatedPlayer_Start();
         CustomSquad_ResetCareer();
     }
     void TearDown() override
     {
+        TestCreatedPlayer_Stop();
         MatchInfo_SetFixture(-1, nullptr);
         MatchInfo_Free();
         TestRecord_Stop();

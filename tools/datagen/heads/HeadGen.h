@@ -41,3 +41,9 @@ std::vector<BigWriterEntry> HeadGen_HairArchive();
 std::string HeadGen_CheckHeadArchive(const std::vector<uint8_t> &image);
 std::string HeadGen_CheckFaceSkinArchive(const std::vector<uint8_t> &image);
 std::string HeadGen_CheckHairArchive(const std::vector<uint8_t> &image);
+
+// The custom-head presets "custom\custom.b64": "CS2.cpr".."CS81.cpr", one
+// 196-byte custom player record each, and their read-back through the
+// custom squads' preset look-ups.
+std::vector<BigWriterEntry> HeadGen_CustomPresetArchive();
+std::string HeadGen_CheckCustomPresetArchive(const std::vector<uint8_t> &image);

@@ -1,5 +1,6 @@
-// headgen <data folder>: writes the generic head archive, the face skins
-// and the hair styles under "players\head\gen\" and reads each back
+// headgen <data folder>: writes the generic head archive, the face skins,
+// the hair styles and the custom-head presets under "players\head\gen\"
+// and reads each back
 // through the game's checks before it counts as made.
 #include "tools/datagen/heads/HeadGen.h"
 
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
     if (Make(folder, "gen_skin.b2k", "the face skins", HeadGen_FaceSkinArchive, HeadGen_CheckFaceSkinArchive) != 0)
         return 1;
     if (Make(folder, "gen_hair.b2k", "the hair styles", HeadGen_HairArchive, HeadGen_CheckHairArchive) != 0)
+        return 1;
+    if (Make(folder, "custom/custom.b64", "the custom-head presets", HeadGen_CustomPresetArchive,
+             HeadGen_CheckCustomPresetArchive) != 0)
         return 1;
     return 0;
 }
