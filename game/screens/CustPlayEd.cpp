@@ -5,6 +5,7 @@
 #include "Core/text/Language.h"
 #include "game/characters/HeadLoad.h"
 #include "game/characters/Man.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/presentation/audio/Audio.h"
@@ -322,7 +323,7 @@ uint8_t *CustPlayEd_GetPlayerRecord()
 {
     const int n = std::atoi(s.number);
     if (!s.team || n < 1 || n > CUSTPLAYED_TEAM_PLAYERS) return nullptr;
-    return s.team + (n - 1) * CUSTPLAYED_PLAYER_BYTES;
+    return s.team + (n - 1) * CUSTOMSQUAD_PLAYER_BYTES;
 }
 
 // ---- turn
@@ -411,23 +412,33 @@ float CustPlayEd_BodyBlend(int cls)
 void CustPlayEd_SetHeightClass(uint8_t *record, int cls)
 {
     if (!record) return;
-    record[CUSTPLAYED_REC_HEIGHT_CLASS] = (uint8_t)cls;
-    record[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_HEIGHT] = (uint8_t)CustPlayEd_HeightForClass(cls);
+    record[CUSTOMSQUAD_P_HEIGHT_CLASS] = (uint8_t)cls;
+    CustomSquad_SetAppearanceByte(record, CUSTPLAYED_APPEAR_HEIGHT, CustPlayEd_HeightForClass(cls));
 }
 
 void CustPlayEd_SetWeightClass(uint8_t *record, int cls)
 {
     if (!record) return;
-    record[CUSTPLAYED_REC_WEIGHT_CLASS] = (uint8_t)cls;
-    record[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_WEIGHT] = (uint8_t)CustPlayEd_WeightForClass(cls);
+    record[CUSTOMSQUAD_P_WEIGHT_CLASS] = (uint8_t)cls;
+    CustomSquad_SetAppearanceByte(record, CUSTPLAYED_APPEAR_WEIGHT, CustPlayEd_WeightForClass(cls));
 }
 
 void CustPlayEd_SetFacePreset(uint8_t *record, int preset)
 {
     if (!record) return;
     preset = Clamp(preset, 0, CUSTPLAYED_FACE_PRESETS - 1);
-    record[CUSTPLAYED_REC_FACE_PRESET] = (uint8_t)preset;
-    CustPlayEd_GetFacePreset(preset, record + CUSTPLAYED_REC_FACE);
+    record[CUSTOMSQUAD_P_FACE_PRESET] = (uint8_t)preset;
+    uint8_t face[CUSTPLAYED_FACE_BYTES];
+    CustPlayEd_GetFacePreset(preset, face);
+    for (int k = 0; k < CUSTPLAYED_FACE_BYTES; k++) CustomSquad_SetFaceValue(record, k, face[k]);
+}
+
+void CustPlayEd_ApplyClasses(uint8_t *record)
+{
+    if (!record) return;
+    CustPlayEd_SetHeightClass(record, record[CUSTOMSQUAD_P_HEIGHT_CLASS]);
+    CustPlayEd_SetWeightClass(record, record[CUSTOMSQUAD_P_WEIGHT_CLASS]);
+    CustPlayEd_SetFacePreset(record, record[CUSTOMSQUAD_P_FACE_PRESET]);
 }
 
 int CustPlayEd_ShownHairColour(int colour)
@@ -466,12 +477,12 @@ void CustPlayEd_Load(const uint8_t *record, CustPlayEdLook *look)
     look->eyebrows = Clamp(HeadWord(record, CUSTPLAYED_WORD_EYEBROWS), 0, CUSTPLAYED_EYEBROW_ITEMS - 1);
     look->sideburns = CustPlayEd_StoredToSideburns(HeadWord(record, CUSTPLAYED_WORD_SIDEBURNS));
     look->eyes = Clamp(HeadWord(record, CUSTPLAYED_WORD_EYES), 0, CUSTPLAYED_EYE_ITEMS - 1);
-    const int boots = record[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_BOOTS];
+    const int boots = CustomSquad_GetAppearanceByte(record, CUSTPLAYED_APPEAR_BOOTS);
     look->boots = boots < CUSTPLAYED_BOOTS_ITEMS && CustPlayEd_IsBootsAllowed(boots) ? boots : 0;
-    look->height = Clamp(record[CUSTPLAYED_REC_HEIGHT_CLASS], 0, CUSTPLAYED_CLASS_ITEMS - 1);
-    look->weight = Clamp(record[CUSTPLAYED_REC_WEIGHT_CLASS], 0, CUSTPLAYED_CLASS_ITEMS - 1);
-    look->face = Clamp(record[CUSTPLAYED_REC_FACE_PRESET], 0, CUSTPLAYED_FACE_ITEMS - 1);
-    look->hairColour = Clamp(record[CUSTPLAYED_REC_HAIR_COLOUR], 0, CUSTPLAYED_HAIRCOL_ITEMS - 1);
+    look->height = Clamp(record[CUSTOMSQUAD_P_HEIGHT_CLASS], 0, CUSTPLAYED_CLASS_ITEMS - 1);
+    look->weight = Clamp(record[CUSTOMSQUAD_P_WEIGHT_CLASS], 0, CUSTPLAYED_CLASS_ITEMS - 1);
+    look->face = Clamp(record[CUSTOMSQUAD_P_FACE_PRESET], 0, CUSTPLAYED_FACE_ITEMS - 1);
+    look->hairColour = Clamp(record[CUSTOMSQUAD_P_LOOK], 0, CUSTPLAYED_HAIRCOL_ITEMS - 1);
 }
 
 void CustPlayEd_StoreLook(uint8_t *record, const CustPlayEdLook *look, const char *name)
@@ -480,10 +491,8 @@ void CustPlayEd_StoreLook(uint8_t *record, const CustPlayEdLook *look, const cha
     if (name) {
         char initial[2], surname[CUSTPLAYED_NAME_CHARS];
         CustPlayEd_SplitName(name, initial, surname);
-        std::memset(record + CUSTPLAYED_REC_FIRST_NAME, 0, CUSTPLAYED_NAME_CHARS);
-        std::memset(record + CUSTPLAYED_REC_SURNAME, 0, CUSTPLAYED_NAME_CHARS);
-        std::memcpy(record + CUSTPLAYED_REC_FIRST_NAME, initial, std::strlen(initial));
-        std::memcpy(record + CUSTPLAYED_REC_SURNAME, surname, std::min<size_t>(std::strlen(surname), CUSTPLAYED_SURNAME_CHARS));
+        CustomSquad_SetPlayerName(record, 0, initial);
+        CustomSquad_SetPlayerName(record, 1, surname);
     }
     const int skin = Clamp(look->skin, 0, CUSTPLAYED_SKIN_ITEMS - 1);
     SetHeadWord(record, CUSTPLAYED_WORD_SKIN, skin);
@@ -502,11 +511,11 @@ void CustPlayEd_StoreLook(uint8_t *record, const CustPlayEdLook *look, const cha
     SetHeadWord(record, CUSTPLAYED_WORD_EYES, Clamp(look->eyes, 0, CUSTPLAYED_EYE_ITEMS - 1));
     const int hairColour = Clamp(look->hairColour, 0, CUSTPLAYED_HAIRCOL_ITEMS - 1);
     for (int k = 0; k < kHairTintWords; k++) SetHeadWord(record, CUSTPLAYED_WORD_HAIR_TINTS + k, HairTint(hairColour, k));
-    record[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_BOOTS] = (uint8_t)Clamp(look->boots, 0, CUSTPLAYED_BOOTS_ITEMS - 1);
+    CustomSquad_SetAppearanceByte(record, CUSTPLAYED_APPEAR_BOOTS, Clamp(look->boots, 0, CUSTPLAYED_BOOTS_ITEMS - 1));
     CustPlayEd_SetHeightClass(record, Clamp(look->height, 0, CUSTPLAYED_CLASS_ITEMS - 1));
     CustPlayEd_SetWeightClass(record, Clamp(look->weight, 0, CUSTPLAYED_CLASS_ITEMS - 1));
     CustPlayEd_SetFacePreset(record, look->face);
-    record[CUSTPLAYED_REC_HAIR_COLOUR] = (uint8_t)hairColour;
+    record[CUSTOMSQUAD_P_LOOK] = (uint8_t)hairColour;
 }
 
 // ---- locks

@@ -120,17 +120,8 @@ enum CustPlayEdHeadWord {
     CUSTPLAYED_WORD_BEARD_TYPE = 24,
     CUSTPLAYED_WORD_BEARD_VARIANT = 25,
 };
-// Player record bytes the editor writes.
-constexpr int CUSTPLAYED_REC_FIRST_NAME = 80;
-constexpr int CUSTPLAYED_REC_SURNAME = 96;
-constexpr int CUSTPLAYED_REC_APPEARANCE = 148; // 0 height cm, 4 weight, 5 boots
+// Appearance bytes the editor writes (height in cm, weight value, boots).
 constexpr int CUSTPLAYED_APPEAR_HEIGHT = 0, CUSTPLAYED_APPEAR_WEIGHT = 4, CUSTPLAYED_APPEAR_BOOTS = 5;
-constexpr int CUSTPLAYED_REC_FACE = 155;
-constexpr int CUSTPLAYED_REC_HEIGHT_CLASS = 188;
-constexpr int CUSTPLAYED_REC_WEIGHT_CLASS = 189;
-constexpr int CUSTPLAYED_REC_FACE_PRESET = 190;
-constexpr int CUSTPLAYED_REC_HAIR_COLOUR = 191;
-constexpr int CUSTPLAYED_PLAYER_BYTES = 196;
 constexpr int CUSTPLAYED_TEAM_PLAYERS = 16;
 
 // The look as the buttons hold it: one item per setting.
@@ -179,6 +170,9 @@ float CustPlayEd_BodyBlend(int cls);
 void CustPlayEd_SetHeightClass(uint8_t *record, int cls);
 void CustPlayEd_SetWeightClass(uint8_t *record, int cls);
 void CustPlayEd_SetFacePreset(uint8_t *record, int preset);
+// The record's own height class, weight class and face preset applied to
+// its height, body and face values (the default teams' look).
+void CustPlayEd_ApplyClasses(uint8_t *record);
 // The hair colour the preview shows for a stored colour: itself up to 14,
 // above that one below 14 from a generator seeded with it.
 int CustPlayEd_ShownHairColour(int colour);

@@ -30,10 +30,6 @@ const char *const CUSTOMTEAM_SQUAD_TYPE_KEYS[CUSTOMTEAM_SQUAD_TYPES] = {
     "ST_NORMAL", "ST_DEFENSIVE", "ST_AGGRESSIVE", "ST_WORKHORSE", "ST_ALLROUNDER", "ST_FLAIR", "ST_WIDEBOY", "ST_ATTACKING"};
 
 namespace {
-constexpr int kNameBytes = 3136;
-constexpr int kPlayerBytes = 196;
-constexpr int kCategoryAt = 184;
-constexpr int kFirstNameAt = 80, kSurnameAt = 96, kNameField = 16;
 
 struct State {
     int32_t selected = CUSTOMTEAM_NONE_SELECTED;
@@ -75,9 +71,7 @@ void SetKeeperColours(int on)
 void CopyName()
 {
     s.teamName[0] = 0;
-    if (!s.team) return;
-    std::memcpy(s.teamName, s.team + kNameBytes, CUSTOMTEAM_STORED_NAME_CHARS);
-    s.teamName[CUSTOMTEAM_STORED_NAME_CHARS] = 0;
+    if (s.team) CustomSquad_CopyTeamName(SlotOf(s.selected), s.teamName);
 }
 
 void SetText(int line, const char *text)
@@ -101,12 +95,10 @@ void RefreshList()
     for (int r = 0; r < CUSTOMTEAM_PLAYERS; r++) {
         SelectableButton *row = s.rows[r];
         if (!row || !s.team) continue;
-        const uint8_t *p = s.team + r * kPlayerBytes;
-        char first[kNameField + 1] = {}, last[kNameField + 1] = {};
-        std::memcpy(first, p + kFirstNameAt, kNameField);
-        std::memcpy(last, p + kSurnameAt, kNameField);
+        const uint8_t *p = s.team + r * CUSTOMSQUAD_PLAYER_BYTES;
+        const char *first = CustomSquad_GetPlayerName(p, 0), *last = CustomSquad_GetPlayerName(p, 1);
         // Names are the user's text: copied, never a format.
-        std::snprintf(s.rowNames[r], sizeof s.rowNames[r], "%.1s.%s", first, last);
+        std::snprintf(s.rowNames[r], sizeof s.rowNames[r], "%.1s.%.15s", first ? first : "", last ? last : "");
         row->SetText(s.rowNames[r]);
     }
 }
@@ -125,7 +117,8 @@ void UpdatePreview()
     if (r >= 0) {
         FePreview_SetPlayer(0, -r - 2);
         FePreview_SetCameraPreset(0, CUSTOMTEAM_CAMERA_PRESET, 0, CUSTOMTEAM_CAMERA_EASING);
-        const int keeper = s.team && Read32(s.team + r * kPlayerBytes + kCategoryAt) == CUSTOMTEAM_KEEPER_CATEGORY ? 1 : 0;
+        const uint8_t *category = s.team ? s.team + r * CUSTOMSQUAD_PLAYER_BYTES + CUSTOMSQUAD_P_CATEGORY : nullptr;
+        const int keeper = CustomSquad_GetStoredCategory(category) == CUSTOMTEAM_KEEPER_CATEGORY ? 1 : 0;
         if (keeper != s.keeperColours) {
             SetKeeperColours(keeper);
             s.rebuildKit = 1;
@@ -209,10 +202,10 @@ void CustomTeam_Recreate(int32_t id)
     CustomSquad_CloseHeadArchive();
 }
 
-int CustomTeam_CountTrophies(const uint8_t *team, const uint8_t *comps)
+int CustomTeam_CountTrophies(uint8_t *team, const uint8_t *comps)
 {
-    if (!team) return 0;
-    const uint8_t *counters = team + CUSTOMTEAM_TROPHY_COUNTERS;
+    const uint8_t *counters = CustomSquad_GetTrophyCounters(team);
+    if (!counters) return 0;
     int count = 0;
     for (int c = 0; comps && c < EDITTABLES_COUNTRIES; c++) {
         int32_t n = Read32(comps + EDITTABLES_COUNTRY_BASE + c * EDITTABLES_COUNTRY_BYTES + CUSTOMTEAM_CAREER_COUNT_AT);
@@ -282,7 +275,7 @@ void CustomTeam_OnEnter(Screen *screen)
         b->SetSelectedItem(0);
         EditBuffer &buffer = b->editBox.buffer;
         buffer.SetCharFlags(CUSTOMTEAM_NAME_CHAR_FLAGS);
-        buffer.SetMaxLength(CUSTOMTEAM_NAME_CHARS + 1);
+        buffer.SetMaxLength(CUSTOMTEAM_NAME_CHARS);
         buffer.SetCursor(0);
         b->editBox.SetWidth(CUSTOMTEAM_NAME_WIDTH);
         b->SetEditEndCallback(OnNameEdited);
@@ -412,7 +405,7 @@ void CustomTeam_OnPlayer(SelectableButton *row)
     for (int i = 0; i < CUSTOMTEAM_PLAYERS; i++)
         if (row && row == s.rows[i]) r = i;
     if (r < 0) return;
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%d", r + 1);
     CustPlayEd_SetContext(s.rowNames[r], "", number, s.team, CUSTPLAYED_MODE_TEAM);
     FePreview_Reset();

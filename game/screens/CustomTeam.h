@@ -28,7 +28,6 @@ constexpr int CUSTOMTEAM_CAMERA_PRESET = 14;
 constexpr float CUSTOMTEAM_CAMERA_EASING = 0.05f;
 constexpr int CUSTOMTEAM_KEEPER_CATEGORY = 20;
 // Trophy counters of the team record: five per country, then the custom cups.
-constexpr int CUSTOMTEAM_TROPHY_COUNTERS = 3236;
 constexpr int CUSTOMTEAM_CUSTOM_CUP_COUNTER = 45;
 constexpr int CUSTOMTEAM_CAREER_COUNT_AT = 20; // in a country record
 
@@ -54,7 +53,7 @@ void CustomTeam_SetSelectedIndex(int32_t id);
 void CustomTeam_Recreate(int32_t id);
 // Trophies the team record counts: career competitions won at least once
 // (the table's career entries of each country) and, once, the custom cups.
-int CustomTeam_CountTrophies(const uint8_t *team, const uint8_t *comps);
+int CustomTeam_CountTrophies(uint8_t *team, const uint8_t *comps);
 
 void CustomTeam_Bind(Screen *screen);
 void CustomTeam_OnEnter(Screen *screen);

@@ -31,6 +31,8 @@
 #include "game/control/Tackle.h"
 #include "game/control/TackleEditor.h"
 #include "game/control/TackleOutcome.h"
+#include "game/data/CustomSquad.h"
+#include "game/data/EditTables.h"
 #include "game/data/Formation.h"
 #include "game/devtools/DevMenu.h"
 #include "game/devtools/GKTestBed.h"
@@ -84,6 +86,9 @@
 #include "game/world/environment/LightingSetup.h"
 #include "game/world/environment/Stadium.h"
 #include "game/world/fx/FxEditor.h"
+#include "game/screens/CustPlayEd.h"
+#include "game/screens/CustomTeam.h"
+#include "game/screens/FePreview.h"
 
 namespace {
 int GameState() { return (int)MatchFlow_GetState(); }
@@ -186,6 +191,14 @@ void FloorHooks_Install()
     WorldDbHooks world = {};
     world.stadiumIsTraining = Stadium_IsTraining;
     WorldDb_SetHooks(&world);
+
+    // The custom squads' default players take the player editor's look;
+    // the edit tables rank the custom team the career works on.
+    CustomSquadLookHooks look = {};
+    look.applyClasses = CustPlayEd_ApplyClasses;
+    look.applyLook = FePreview_ApplyLook;
+    CustomSquad_SetLookHooks(&look);
+    EditTables_SetCustomTeamQuery(CustomTeam_GetSelectedIndex);
 
     Formation_SetGroupQuery(TeamShape_GetPositionGroup);
 

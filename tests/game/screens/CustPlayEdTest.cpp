@@ -5,6 +5,7 @@
 // colour shown for a stored value out of range, the turn, and the
 // "TeamVTeam" panel.
 #include "Core/system/CRand.h"
+#include "game/data/CustomSquad.h"
 #include "game/data/GameData.h"
 #include "game/data/WorldDb.h"
 #include "game/screens/CustPlayEd.h"
@@ -86,12 +87,12 @@ TEST(CustPlayEdClasses, HeightWeightModelAndBlendByClass)
         EXPECT_EQ(CustPlayEd_HeightForClass(cls), CUSTPLAYED_UNKNOWN_HEIGHT_CM) << cls;
         EXPECT_FLOAT_EQ(CustPlayEd_ModelHeight(cls), 2.0f) << cls;
     }
-    uint8_t record[CUSTPLAYED_PLAYER_BYTES] = {};
+    uint8_t record[CUSTOMSQUAD_PLAYER_BYTES] = {};
     CustPlayEd_SetHeightClass(record, 7);
-    EXPECT_EQ(record[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_HEIGHT], 180);
-    EXPECT_EQ(record[CUSTPLAYED_REC_HEIGHT_CLASS], 7);
+    EXPECT_EQ(record[CUSTOMSQUAD_P_APPEARANCE + CUSTPLAYED_APPEAR_HEIGHT], 180);
+    EXPECT_EQ(record[CUSTOMSQUAD_P_HEIGHT_CLASS], 7);
     CustPlayEd_SetWeightClass(record, 3);
-    EXPECT_EQ(record[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_WEIGHT], 75);
+    EXPECT_EQ(record[CUSTOMSQUAD_P_APPEARANCE + CUSTPLAYED_APPEAR_WEIGHT], 75);
 }
 
 TEST(CustPlayEdLook, ConversionsOfHairBeardAndSideburns)
@@ -215,7 +216,7 @@ protected:
         ScreenStack_Push("CustPlayEd");
         CustPlayEd_OnEnter(screen);
     }
-    uint8_t *Player() { return team + 2 * CUSTPLAYED_PLAYER_BYTES; }
+    uint8_t *Player() { return team + 2 * CUSTOMSQUAD_PLAYER_BYTES; }
     int Selected(int which) { return settings[which]->GetSelectedItem(); }
     bool PopupAsked(const char *layout, int kind)
     {
@@ -233,7 +234,7 @@ protected:
     std::vector<PlainBox *> shadows;
     PlainBox *hairLock = nullptr, *bootsLock = nullptr;
     Screen *screen = nullptr;
-    uint8_t team[CUSTPLAYED_TEAM_PLAYERS * CUSTPLAYED_PLAYER_BYTES + 1024];
+    uint8_t team[CUSTPLAYED_TEAM_PLAYERS * CUSTOMSQUAD_PLAYER_BYTES + 1024];
 };
 
 TEST_F(CustPlayEdTest, LocksFollowTheCompetitionTableAndTheProgressWords)
@@ -256,16 +257,16 @@ TEST_F(CustPlayEdTest, TheLookIsStoredAndReadBack)
     const CustPlayEdLook look{13, 7, 33, 9, 35, 11, 10, 0, 4, 1, 5};
     CustPlayEd_StoreLook(Player(), &look, "K.Baxter  ");
     char first[17] = {}, last[17] = {};
-    std::memcpy(first, Player() + CUSTPLAYED_REC_FIRST_NAME, 16);
-    std::memcpy(last, Player() + CUSTPLAYED_REC_SURNAME, 16);
+    std::memcpy(first, Player() + CUSTOMSQUAD_P_FIRST_NAME, 16);
+    std::memcpy(last, Player() + CUSTOMSQUAD_P_SURNAME, 16);
     EXPECT_STREQ(first, "K");
     EXPECT_STREQ(last, "Baxter");
-    EXPECT_EQ(Player()[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_HEIGHT], 200);
-    EXPECT_EQ(Player()[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_WEIGHT], 25);
+    EXPECT_EQ(Player()[CUSTOMSQUAD_P_APPEARANCE + CUSTPLAYED_APPEAR_HEIGHT], 200);
+    EXPECT_EQ(Player()[CUSTOMSQUAD_P_APPEARANCE + CUSTPLAYED_APPEAR_WEIGHT], 25);
     EXPECT_EQ(Player()[2 * CUSTPLAYED_WORD_SIDEBURNS], CUSTPLAYED_SIDEBURNS_NONE);
     uint8_t face[CUSTPLAYED_FACE_BYTES];
     CustPlayEd_GetFacePreset(7, face);
-    EXPECT_EQ(std::memcmp(Player() + CUSTPLAYED_REC_FACE, face, sizeof face), 0);
+    EXPECT_EQ(std::memcmp(Player() + CUSTOMSQUAD_P_FACE, face, sizeof face), 0);
     CustPlayEdLook back{};
     CustPlayEd_Load(Player(), &back);
     EXPECT_EQ(std::memcmp(&back, &look, sizeof look), 0);
@@ -281,7 +282,7 @@ TEST_F(CustPlayEdTest, ALockedChoiceAnswersUnlockErrorAndStoresNothing)
     settings[CUSTPLAYED_HEIGHT]->SetSelectedItem(CUSTPLAYED_CLASS_VERY_HIGH);
     CustPlayEd_Done(nullptr);
     EXPECT_TRUE(PopupAsked("Popup_OK", CUSTPLAYED_POPUP_UNLOCK));
-    EXPECT_EQ(Player()[CUSTPLAYED_REC_HEIGHT_CLASS], 0) << "nothing stored";
+    EXPECT_EQ(Player()[CUSTOMSQUAD_P_HEIGHT_CLASS], 0) << "nothing stored";
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("CustPlayEd"));
 
     // Winning the competition with the key makes the item selectable.
@@ -293,8 +294,8 @@ TEST_F(CustPlayEdTest, ALockedChoiceAnswersUnlockErrorAndStoresNothing)
     EXPECT_TRUE(bootsLock->IsHidden());
     CustPlayEd_Done(nullptr);
     EXPECT_FALSE(Popup_IsPending());
-    EXPECT_EQ(Player()[CUSTPLAYED_REC_HEIGHT_CLASS], CUSTPLAYED_CLASS_VERY_HIGH);
-    EXPECT_EQ(Player()[CUSTPLAYED_REC_APPEARANCE + CUSTPLAYED_APPEAR_BOOTS], kBootsNumber - 1);
+    EXPECT_EQ(Player()[CUSTOMSQUAD_P_HEIGHT_CLASS], CUSTPLAYED_CLASS_VERY_HIGH);
+    EXPECT_EQ(Player()[CUSTOMSQUAD_P_APPEARANCE + CUSTPLAYED_APPEAR_BOOTS], kBootsNumber - 1);
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("CustomTeam"));
 }
 
@@ -386,8 +387,8 @@ TEST_F(CustPlayEdTest, ATypedNameIsStoredAsInitialAndSurname)
     CustPlayEd_OnNameEntered();
     EXPECT_EQ(CustPlayEd_IsChanged(), 1);
     CustPlayEd_Done(nullptr);
-    EXPECT_STREQ((const char *)Player() + CUSTPLAYED_REC_FIRST_NAME, "J");
-    EXPECT_STREQ((const char *)Player() + CUSTPLAYED_REC_SURNAME, "Smith");
+    EXPECT_STREQ((const char *)Player() + CUSTOMSQUAD_P_FIRST_NAME, "J");
+    EXPECT_STREQ((const char *)Player() + CUSTOMSQUAD_P_SURNAME, "Smith");
 }
 
 TEST_F(CustPlayEdTest, TeamVTeamShowsTheSidesAndKeepsTheWidthRatio)
