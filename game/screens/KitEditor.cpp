@@ -243,7 +243,6 @@ int KitEditor_GetMode() { return s.mode; }
 void KitEditor_Bind(Screen *screen)
 {
     if (!screen) return;
-    FrontEnd_SetMenuSection(KITEDITOR_SECTION);
     s.screen = screen;
     screen->enterHandler = OnEnterItem;
     screen->tickHandler = OnTick;
@@ -270,6 +269,8 @@ void KitEditor_OnEnter(Screen *screen)
 {
     s.screen = screen;
     s.ready = 0;
+    // Binders run when the screens load: the section is the entry's.
+    FrontEnd_SetMenuSection(KITEDITOR_SECTION);
     KitEditor_SetupTooltip();
     s.lastShirtItem = -1;
     s.lastShortsNumber = -1;

@@ -103,7 +103,7 @@ constexpr int KITEDITOR_FADE = 100;
 void KitEditor_SetMode(int mode);
 int KitEditor_GetMode();
 
-// Installs the handlers (section 6 first).
+// Installs the handlers; the entry sets menu section 6.
 void KitEditor_Bind(Screen *screen);
 void KitEditor_OnEnter(Screen *screen);
 void KitEditor_OnUpdate(Screen *screen);

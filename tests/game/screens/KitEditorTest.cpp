@@ -188,6 +188,8 @@ TEST_F(KitEditorTest, LockListsAreSortedAndLabelTheStyleItems)
     for (int c : {KITSET_SHIRT_COLOUR1, KITSET_SOCK_COLOUR2}) EXPECT_EQ(kit.settings[c]->GetItemCount(), 36);
     EXPECT_EQ(KitEditor_IsReady(), 1);
     EXPECT_EQ(KitEditor_IsChanged(), 0);
+    EXPECT_EQ(FrontEnd_GetMenuSection(), KITEDITOR_SECTION);
+    EXPECT_STREQ(kit.screen->GetBackgroundName(), "generic");
 }
 
 TEST_F(KitEditorTest, ALockedStyleShowsThePadlockAndIsRefused)
