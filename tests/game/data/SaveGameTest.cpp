@@ -6,6 +6,7 @@
 #include "game/common/VersionInfo.h"
 #include "game/data/Competition.h"
 #include "game/data/SaveGame.h"
+#include "game/data/CustomSquad.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,23 @@ protected:
         for (int k = 0; k < SAVEKIND_COUNT; k++) SaveGame_SetPayloadCheck(k, nullptr);
         TestEngine_Stop();
         unsetenv("TW_DOCUMENTS_DIR");
+    }
+
+    // Patterned custom squads made loadable: names terminated, categories,
+    // lines and flags codes in range.
+    static void MakeUsableSquads(uint8_t *p)
+    {
+        for (int t = 0; t < CUSTOMSQUAD_TEAMS; t++) {
+            uint8_t *team = p + t * CUSTOMSQUAD_TEAM_BYTES;
+            team[CUSTOMSQUAD_T_NAME + 15] = 0;
+            for (int i = 0; i < CUSTOMSQUAD_TEAM_PLAYERS; i++) {
+                uint8_t *r = team + i * CUSTOMSQUAD_PLAYER_BYTES;
+                r[CUSTOMSQUAD_P_FIRST_NAME + 15] = r[CUSTOMSQUAD_P_SURNAME + 15] = 0;
+                LittleEndian_Put32(r + CUSTOMSQUAD_P_CATEGORY, (uint32_t)(i % 22));
+                LittleEndian_Put32(r + CUSTOMSQUAD_P_LINE, (uint32_t)(i % 4));
+                LittleEndian_Put32(r + CUSTOMSQUAD_P_FLAGS, (uint32_t)(i % 8));
+            }
+        }
     }
 
     SaveBuffer Buffer(uint32_t payload, uint8_t seed)
@@ -146,6 +164,7 @@ TEST_F(SaveGameTest, EveryKindRoundTrips)
         SCOPED_TRACE(kind);
         uint32_t payload = SAVEGAME_PAYLOAD_BYTES[kind];
         SaveBuffer out = Buffer(payload, (uint8_t)kind);
+        if (kind == SAVEKIND_CUSTOM_SQUAD) MakeUsableSquads(out.payload);
         SaveSlot w = Slot(kind, 2, out);
         ASSERT_EQ(SaveGame_Write(&w, 0, nullptr, 0, 0), 0);
         char name[SAVEGAME_NAME_SIZE];
@@ -163,6 +182,23 @@ TEST_F(SaveGameTest, EveryKindRoundTrips)
         ASSERT_EQ(SaveGame_Read(&r, 0, nullptr), 0);
         EXPECT_EQ(std::memcmp(in.payload, out.payload, payload), 0);
     }
+}
+
+// Custom squads with a value out of range are refused as unusable, and the
+// buffer read into keeps what it held.
+TEST_F(SaveGameTest, CustomSquadsOutOfRangeAreUnusable)
+{
+    ASSERT_EQ(MakeFolder("Main Game Save", SAVEFOLDER_MAIN), 0);
+    SaveBuffer out = Buffer(CUSTOMSQUAD_SAVED_BYTES, 4);
+    MakeUsableSquads(out.payload);
+    LittleEndian_Put32(out.payload + 2 * CUSTOMSQUAD_TEAM_BYTES + CUSTOMSQUAD_P_LINE, 4);
+    SaveSlot w = Slot(SAVEKIND_CUSTOM_SQUAD, 0, out);
+    ASSERT_EQ(SaveGame_Write(&w, 0, nullptr, 0, 0), 0);
+    SaveBuffer in = Buffer(CUSTOMSQUAD_SAVED_BYTES, 9);
+    const std::vector<uint8_t> before(in.payload, in.payload + CUSTOMSQUAD_SAVED_BYTES);
+    SaveSlot r = Slot(SAVEKIND_CUSTOM_SQUAD, 0, in);
+    EXPECT_EQ(SaveGame_Read(&r, 0, nullptr), SAVEGAME_UNUSABLE);
+    EXPECT_EQ(std::memcmp(in.payload, before.data(), before.size()), 0);
 }
 
 TEST_F(SaveGameTest, SignatureCoversAllButTheLastByte)
