@@ -42,6 +42,7 @@ struct State {
     int keeperColours;
     SettingButton *squadType;
     EditableSettingButton *name;
+    Panel *top;
     Panel *list;
     SelectableButton *rows[CUSTOMTEAM_PLAYERS];
     TextBox *unlockText[4];
@@ -243,6 +244,7 @@ void CustomTeam_OnEnter(Screen *screen)
     if (screen) screen->SetBackgroundName("generic");
 
     Panel *top = screen ? screen->FindPanel("ButtonsTop") : nullptr;
+    s.top = top;
     s.squadType = top ? dynamic_cast<SettingButton *>(top->FindGadget("SquadType")) : nullptr;
     s.name = top ? dynamic_cast<EditableSettingButton *>(top->FindGadget("TeamName")) : nullptr;
     if (SettingButton *b = s.squadType) {
@@ -332,10 +334,10 @@ void CustomTeam_OnUpdate(Screen *)
         s.appliedType = type;
         RefreshList();
         ShowRankAndStars();
-        FePreview_Reset();
     }
     UpdatePreview();
     s.bar.UpdateHighlight();
+    if (s.name && s.top && s.top->GetFocused() == s.name) CustomTeam_UpdateTooltip();
 }
 
 void CustomTeam_Back()

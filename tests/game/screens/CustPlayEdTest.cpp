@@ -272,6 +272,29 @@ TEST_F(CustPlayEdTest, TheLookIsStoredAndReadBack)
     EXPECT_EQ(std::memcmp(&back, &look, sizeof look), 0);
 }
 
+TEST_F(CustPlayEdTest, ARecordOfAnyBytesLoadsAsItemsInRange)
+{
+    CustPlayEd_BuildLocks();
+    for (uint8_t fill : {0x00, 0x7F, 0x80, 0xFF}) {
+        uint8_t record[CUSTOMSQUAD_PLAYER_BYTES];
+        std::memset(record, fill, sizeof record);
+        CustPlayEdLook look{};
+        CustPlayEd_Load(record, &look);
+        const struct {
+            int32_t value, count;
+        } items[] = {{look.skin, CUSTPLAYED_SKIN_ITEMS},       {look.face, CUSTPLAYED_FACE_ITEMS},
+                     {look.hair, CUSTPLAYED_HAIR_ITEMS},       {look.hairColour, CUSTPLAYED_HAIRCOL_ITEMS},
+                     {look.beard, CUSTPLAYED_BEARD_ITEMS},     {look.eyebrows, CUSTPLAYED_EYEBROW_ITEMS},
+                     {look.eyes, CUSTPLAYED_EYE_ITEMS},        {look.sideburns, CUSTPLAYED_SIDEBURN_ITEMS},
+                     {look.height, CUSTPLAYED_CLASS_ITEMS},    {look.weight, CUSTPLAYED_CLASS_ITEMS},
+                     {look.boots, CUSTPLAYED_BOOTS_ITEMS}};
+        for (const auto &i : items) {
+            EXPECT_GE(i.value, 0) << (int)fill;
+            EXPECT_LT(i.value, i.count) << (int)fill;
+        }
+    }
+}
+
 TEST_F(CustPlayEdTest, ALockedChoiceAnswersUnlockErrorAndStoresNothing)
 {
     Open(CUSTPLAYED_MODE_TEAM);

@@ -139,6 +139,7 @@ TEST(CustomEditorsWalkGl, TeamEditorThenPlayerEditorOnTheDefaultData)
         }
         return true;
     }, &error);
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
     ASSERT_EQ(r.engineStarted, 1) << error;
     EXPECT_EQ(step, DONE) << "stopped at step " << step << " on " << Current();
 }

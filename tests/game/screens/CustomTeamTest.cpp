@@ -193,6 +193,9 @@ TEST_F(CustomTeamTest, DroppingTheChangesBringsBackTheSavedTeamNotDefaultContent
 
     Open();
     TypeName("Other");
+    // Both kits changed in the kit editor meanwhile.
+    Put32(Team() + CUSTOMSQUAD_T_HOME_KIT, 7);
+    Put32(Team() + CUSTOMSQUAD_T_AWAY_KIT + 4, 9);
     squadType->selectHandler(squadType);
     CustomTeam_OnUpdate(screen);
     ASSERT_EQ(CustomSquad_TeamChanged(kSlot), 1);
