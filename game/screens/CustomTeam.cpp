@@ -9,6 +9,7 @@
 #include "game/screens/CustPlayEd.h"
 #include "game/screens/DIY.h"
 #include "game/screens/FePreview.h"
+#include "game/screens/KitEditor.h"
 #include "game/screens/SaveFlow.h"
 #include "game/screens/SquadList.h"
 #include "game/screens/SquadSelect.h"
@@ -135,6 +136,7 @@ void NextType(SelectableButton *button)
 void OnEditKit(SelectableButton *)
 {
     Audio_PlaySound(AUDIO_SOUND_PRESS);
+    KitEditor_SetMode(KITEDITOR_MODE_TEAM);
     ScreenStack_Push("KitEditor");
 }
 

@@ -20,6 +20,7 @@
 #include "game/screens/Fixtures.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/KitEditor.h"
 #include "game/screens/League.h"
 #include "game/screens/LoadCust.h"
 #include "game/screens/ManageCust.h"
@@ -96,6 +97,7 @@ const BinderRow kBinders[] = {
     {"NwCstGame", NwCstGame_Bind},
     {"ManageCust", ManageCust_Bind},
     {"CustomSel", CustomSel_Bind},
+    {"KitEditor", KitEditor_Bind},
     {"CustomTeam", CustomTeam_Bind},
     {"CustPlayEd", CustPlayEd_Bind},
 };

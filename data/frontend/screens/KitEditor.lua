@@ -1,13 +1,12 @@
--- The "KitEditor" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The kit editor: the kit settings on the left of the preview footballer,
+-- the footer with "DONE" and "RANDOM".
 KitEditor = {
   title = "KIT_EDITOR",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "BACK", "STR_HELPTEXT_4" } },
+  defaultpanel = "Main",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
-    Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
+    Main = { panel = "KitEdit", pos = { 40, 90 }, layer = 1, highlightspr = "Highlighter", down = "Tooltip" },
+    Tooltip = { panel = "TooltipBar", pos = { 0, 474 }, layer = 2, up = "Main" },
   },
 }

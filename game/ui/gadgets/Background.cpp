@@ -54,7 +54,17 @@ void Background_Init()
     s.initialised = 1;
 }
 
-void Background_Shutdown() { s.initialised = 0; }
+void Background_Shutdown()
+{
+    // The sprite records go with the front end's sprites: a later start finds
+    // them again, and no screen entry may release a texture through them.
+    for (int i = 0; i < BACKGROUND_SLOTS; i++) {
+        s.sprites[i] = nullptr;
+        s.loaded[i] = 0;
+    }
+    s.current = -1;
+    s.initialised = 0;
+}
 void Background_MarkUninitialised() { Background_Shutdown(); }
 int Background_IsInitialised() { return s.initialised; }
 

@@ -17,6 +17,7 @@
 #include "game/screens/TopScorers.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
+#include "game/screens/KitEditor.h"
 #include "game/screens/MatchCond.h"
 #include "game/screens/Options.h"
 #include "game/screens/PauseMen.h"
@@ -80,7 +81,8 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"LoadCust", LoadCust_Bind},
                         {"NwCstGame", NwCstGame_Bind},
                         {"ManageCust", ManageCust_Bind},
-                        {"CustomSel", CustomSel_Bind}};
+                        {"CustomSel", CustomSel_Bind},
+                        {"KitEditor", KitEditor_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -176,6 +178,11 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
             DIYTour_OnGroupsChanged();
             DIYTour_OnPerGroupChanged();
             for (auto press : {DIYTour_OnRandom, DIYTour_OnDone}) press(nullptr);
+        }
+        if (!std::strcmp(c.name, "KitEditor")) {
+            KitEditor_OnKitTypeChanged();
+            KitEditor_CycleSetting(nullptr);
+            for (auto press : {KitEditor_OnRandom, KitEditor_OnDone}) press(nullptr);
         }
         if (!std::strcmp(c.name, "MatchCond")) {
             MatchCond_OnRandom(nullptr);

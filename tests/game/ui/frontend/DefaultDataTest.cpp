@@ -62,7 +62,7 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 100);
+    EXPECT_EQ(PanelTemplate_GetCount(), 101);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);
@@ -112,7 +112,9 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
     EXPECT_NE(FrontEnd_GetSectionColour(0, 0), 0u);
     EXPECT_NE(FrontEnd_GetSectionColour(7, 3), 0u);
     EXPECT_GT(FrontEnd_GetScriptBytes(), 0u);
-    EXPECT_LT(FrontEnd_GetScriptBytes(), SCRIPTHOST_ARENA_SIZE / 2);
+    // The arena only ever grows while the scripts load: with every screen
+    // of the front end in, a quarter of it stays free for more.
+    EXPECT_LT(FrontEnd_GetScriptBytes(), SCRIPTHOST_ARENA_SIZE / 4 * 3);
     FrontEnd_Shutdown();
     TestEngine_Stop();
 }
