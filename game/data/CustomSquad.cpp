@@ -765,8 +765,12 @@ void CustomSquad_FreeSaved()
 void CustomSquad_Release()
 {
     CustomSquad_FreeSaved();
+    CustomSquad_CloseHeadArchive();
     s_scratchHeld = 0;
     s_enabled = 0;
+    // The next start begins as the program does: no teams, the first levels.
+    memset(s_working, 0, sizeof s_working);
+    for (int32_t &l : s_teamLevel) l = kInitialTeamLevel;
     ResetViews();
 }
 

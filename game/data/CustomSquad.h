@@ -236,11 +236,13 @@ void CustomSquad_PresetName(int32_t id, char *out, int outSize);
 
 void CustomSquad_Enable(int on);
 int CustomSquad_IsEnabled();
-// Allocates the saved squads when enabled and absent; 0, or the save layer's
-// error (or 1 while disabled).
+// Allocates the saved squads when enabled and absent; 0 (also while disabled,
+// with nothing allocated), or the save layer's error.
 int CustomSquad_AllocSaved();
 void CustomSquad_FreeSaved();
-// Frees the saved squads and clears the scratch and enabled flags.
+// Frees the saved squads, closes the custom-head archive, clears the scratch
+// and enabled flags and empties the working squads (the next start begins
+// as the program does).
 void CustomSquad_Release();
 int CustomSquad_HasSaved();
 SaveBuffer *CustomSquad_GetSavedSquads(); // null while not allocated

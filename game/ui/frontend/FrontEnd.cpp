@@ -475,6 +475,8 @@ void FrontEnd_PrepareDefaultFriendly()
     constexpr int32_t kHome = 6144, kAway = 6176;
     CustomSquad_OpenHeadArchive();
     CustomSquad_CreateDefaultTeams();
+    // The head loads open the archive again when they need it.
+    CustomSquad_CloseHeadArchive();
     MatchInfo_ResetPorts();
     for (int port = 0; port < 4; port++) {
         PadMap_SetPortInUse(port, port < 2 ? 1 : 0);

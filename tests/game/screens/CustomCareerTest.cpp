@@ -527,3 +527,33 @@ TEST_F(ManageCustTest, TheNextGameChoiceSetsCustomMode)
 }
 
 } // namespace
+
+namespace {
+// Saved squads that fail the load check are refused before the careers are
+// reset: the custom teams in memory stay as they were (the unusable folder
+// itself sends the settings back to their defaults, as any damaged save does).
+TEST_F(CustomCareerTest, SavedSquadsThatFailTheCheckLeaveTheCareersAsTheyWere)
+{
+    // A team whose first player's position line is out of range.
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_FIRST_ID);
+    SetName(CUSTOMTEAM_FIRST_ID, "Broken");
+    SetInUse(CUSTOMTEAM_FIRST_ID, 1);
+    uint8_t *first = CustomSquad_GetTeamPlayer(0, 0);
+    ASSERT_NE(first, nullptr);
+    const uint32_t line = LittleEndian_U32(first + CUSTOMSQUAD_P_LINE);
+    LittleEndian_Put32(first + CUSTOMSQUAD_P_LINE, 9);
+    SaveFlow_SaveCustomTeam(SAVEGAME_DEVICE_HARD_DISK);
+    ASSERT_EQ(LittleEndian_S32(SaveFlow_GetSaveInfo() + SAVEINFO_CUSTOM_SAVED), 1);
+
+    LittleEndian_Put32(first + CUSTOMSQUAD_P_LINE, line);
+    SetName(CUSTOMTEAM_FIRST_ID, "Playing");
+    StartCareers();
+    ScreenStack_Push("LoadCust");
+    LoadCust_Load(nullptr);
+    EXPECT_FALSE(ScreenStack_IsCurrentScreenNamed("NwCstGame"));
+    EXPECT_EQ(NameOf(CUSTOMTEAM_FIRST_ID), "Playing");
+    EXPECT_EQ(CustomSquad_GetTeam(CUSTOMTEAM_FIRST_ID)[CUSTOMSQUAD_TEAM_IN_USE], 1);
+    EXPECT_EQ(LittleEndian_U32(first + CUSTOMSQUAD_P_LINE), line);
+}
+} // namespace
