@@ -37,6 +37,7 @@
 #include "game/data/GameData.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
+#include "game/data/Scenario.h"
 #include "game/data/WorldDb.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKHooks.h"
@@ -186,6 +187,7 @@ void FloorHooks_Install()
     WorldDbHooks world = {};
     world.stadiumIsTraining = Stadium_IsTraining;
     WorldDb_SetHooks(&world);
+    Scenario_SetStadiumMap(Stadium_MapEditionStadium);
 
     Formation_SetGroupQuery(TeamShape_GetPositionGroup);
 
