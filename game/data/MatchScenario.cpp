@@ -232,4 +232,9 @@ int32_t MatchScenario_GetTeamWord(int team, int index)
     return s.record.word[MSW_TEAM0 + MATCHSCENARIO_TEAM_WORDS * team + index];
 }
 
+void MatchScenario_Hold(const MatchScenarioRecord *record)
+{
+    if (record) s.record = *record;
+}
+
 void MatchScenario_ResetAll() { s = State{}; }

@@ -84,5 +84,8 @@ const MatchScenarioRecord *MatchScenario_GetRecord();
 int32_t MatchScenario_GetWord(int index);
 // Team word i (0..16) of team 0 or 1, 0 out of range.
 int32_t MatchScenario_GetTeamWord(int team, int index);
+// Holds the record without starting it (nothing active, nothing applied
+// changes): the program start puts the reset scenario here.
+void MatchScenario_Hold(const MatchScenarioRecord *record);
 // Program-start state: inactive, nothing applied, record zeroed.
 void MatchScenario_ResetAll();

@@ -10,7 +10,6 @@
 #include "game/match/MatchEntities.h"
 #include "game/presentation/audio/Audio.h"
 #include "game/screens/ContSelect.h"
-#include "game/screens/GmeScTool.h"
 #include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
@@ -196,9 +195,13 @@ void MatchScore_OnEnter(Screen *screen)
     screen->SetBackgroundName(Competition_GetKind() == COMPETITION_CUP ? "post_mat_cp" : "post_match");
 
     uint8_t *fixture = ResultFixture();
-    if (fixture && GmeScTool_IsScoreEntry()) {
-        fixture[FIXTURE_HOME_GOALS] = (uint8_t)s.entered[0];
-        fixture[FIXTURE_AWAY_GOALS] = (uint8_t)s.entered[1];
+    if (FrontEnd_IsScoreEntryArmed()) {
+        if (fixture) {
+            fixture[FIXTURE_HOME_GOALS] = (uint8_t)s.entered[0];
+            fixture[FIXTURE_AWAY_GOALS] = (uint8_t)s.entered[1];
+        }
+        // The entered result is shown: the next launch plays its match.
+        FrontEnd_DisarmScoreEntry();
     }
 
     for (const char *name : {"TitleText", "HyphenText", "SubtitleText"})

@@ -3,7 +3,9 @@
 #include "game/screens/CntConfig2.h"
 #include "game/screens/Commiser.h"
 #include "game/screens/Congrats.h"
+#include "game/screens/ContConfig.h"
 #include "game/screens/ContSelect.h"
+#include "game/screens/Debug.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
 #include "game/screens/DataEditor.h"
@@ -18,6 +20,7 @@
 #include "game/screens/DIYTour.h"
 #include "game/screens/Dummy.h"
 #include "game/screens/Fixtures.h"
+#include "game/screens/GmeScTool.h"
 #include "game/screens/Friendly.h"
 #include "game/screens/InMatch.h"
 #include "game/screens/KitEditor.h"
@@ -100,6 +103,9 @@ const BinderRow kBinders[] = {
     {"KitEditor", KitEditor_Bind},
     {"CustomTeam", CustomTeam_Bind},
     {"CustPlayEd", CustPlayEd_Bind},
+    {"GmeScTool", GmeScTool_Bind},
+    {"ContConfig", ContConfig_Bind},
+    {"Debug", Debug_Bind},
 };
 } // namespace
 

@@ -306,8 +306,8 @@ void CompleteBeforeMatch()
     PreMatchV_SetMatchRecord(&record);
     const bool shift = Keyboard_IsKeyDown(SQUADSELECT_KEY_LSHIFT) || Keyboard_IsKeyDown(SQUADSELECT_KEY_RSHIFT);
     if (ScoreEntrySwitch && shift && PadMap_CountConnectedPorts() > 0) {
-        FrontEnd_SetScoreEntryValue(s.options[SQUADSELECT_OPT_DISPLAY]);
-        GmeScTool_SetScoreEntry(1);
+        GmeScTool_SetCompetition(s.options[SQUADSELECT_OPT_ORIGIN]);
+        FrontEnd_SetScoreEntryWord(s.options[SQUADSELECT_OPT_DISPLAY]);
         FrontEnd_LaunchMatch();
         return;
     }

@@ -39,6 +39,7 @@
 #include "game/data/GameData.h"
 #include "game/data/SquadPick.h"
 #include "game/data/TeamSheet.h"
+#include "game/data/Scenario.h"
 #include "game/data/WorldDb.h"
 #include "game/keeper/GKAction.h"
 #include "game/keeper/GKHooks.h"
@@ -191,6 +192,7 @@ void FloorHooks_Install()
     WorldDbHooks world = {};
     world.stadiumIsTraining = Stadium_IsTraining;
     WorldDb_SetHooks(&world);
+    Scenario_SetStadiumMap(Stadium_MapEditionStadium);
 
     // The custom squads' default players take the player editor's look;
     // the edit tables rank the custom team the career works on.

@@ -13,6 +13,7 @@
 #include "game/data/EventQueue.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveGame.h"
+#include "game/data/Scenario.h"
 #include "game/data/WorldDb.h"
 #include "game/presentation/Audio.h"
 #include "game/presentation/hud/Hud.h"
@@ -175,6 +176,8 @@ void Main_GameInitialise()
     TextResource_SetLanguage(StartLanguage(ConfigPc_GetRegistryLanguage()));
     WorldDb_CheckAllClubs();
     MemCheck_EndSection(&s_textResourceSection);
+    // The match core's scenario record starts as the reset scenario, inactive.
+    Scenario_ResetHeld();
 
     // Controller ports on; depth of field and the match overlay's timers reset.
     PadMap_SetReady();

@@ -1,13 +1,14 @@
--- The "ContConfig" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The controller button set-up: the configuration shown, the face buttons
+-- and the sticks with the actions they perform.
 ContConfig = {
   title = "CONTROLLER_CONFIG",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "BACK", "EXIT" }, { "SELECT", "STR_HELPTEXT_SELECT" } },
+  defaultpanel = "Buttons",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    Setup = { panel = "ContSetup", pos = { 100, 90 }, layer = 1, highlightspr = "Highlighter" },
+    Buttons = { panel = "ContButtons", pos = { 100, 150 }, layer = 1, highlightspr = "Highlighter", tooltips = { { "SELECT", "SELECT_TT" } } },
+    Sticks = { panel = "ContSticks", pos = { 100, 316 }, layer = 1, highlightspr = "Highlighter", tooltips = { { "SELECT", "SELECT_TT" } } },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,13 @@
--- The "Debug" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The developer tweak screen: the tweak page titles and the chosen page's
+-- items.
 Debug = {
   title = "DEBUG",
   tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  defaultpanel = "DebugMenu",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    DebugMenu = { panel = "DebugMenu", pos = { 20, 44 }, layer = 1, highlightspr = "Highlighter" },
+    DebugPages = { panel = "DebugPages", pos = { 230, 44 }, layer = 1, highlightspr = "Highlighter" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -1,13 +1,12 @@
--- The "GmeScTool" screen: its header, the footer line and one focusable gadget;
--- the screen's own gadgets come with its binder.
+-- The developer score entry: a fixture's result picked from two lists of
+-- scores instead of playing the match.
 GmeScTool = {
   title = "SCORE_ENTRY",
-  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" }, { "BACK", "STR_HELPTEXT_4" } },
-  defaultpanel = "Body",
+  tooltips = { { "SELECT", "STR_HELPTEXT_SELECT" } },
+  defaultpanel = "GamScores",
   Panels = {
     Header = { panel = "Header", pos = { 0, 0 }, layer = 1 },
-    Body = { panel = "ScreenBody", pos = { 320, 256 }, justifypanel = { "center", "center" }, layer = 1,
-             highlightspr = "Highlighter" },
+    GamScores = { panel = "GamScores", pos = { 100, 180 }, layer = 1, highlightspr = "Highlighter" },
     Tooltip = { panel = "Tooltip", pos = { 0, 474 }, layer = 2 },
   },
 }

@@ -65,6 +65,9 @@ struct State {
 };
 State s;
 FrontEndMatchChoices s_choices;
+// Set by the squad screen (Shift held with the score-entry switch on), done
+// once the entered result is shown.
+int s_scoreEntryArmed;
 uint32_t s_scriptBytes; // interpreter memory the last start needed
 SaveBuffer s_dataEdit;
 
@@ -352,7 +355,13 @@ void FrontEnd_SetStadium(int v) { s_choices.stadium = v; }
 void FrontEnd_SetExtraTime(int v) { s_choices.extraTime = v; }
 void FrontEnd_SetSurface(int v) { s_choices.surface = v; }
 void FrontEnd_SetBall(int v) { s_choices.ball = v; }
-void FrontEnd_SetScoreEntryValue(int v) { s_choices.scoreEntryValue = v; }
+void FrontEnd_SetScoreEntryWord(int32_t value)
+{
+    s_choices.scoreEntryWord = value;
+    s_scoreEntryArmed = 1;
+}
+int FrontEnd_IsScoreEntryArmed() { return s_scoreEntryArmed; }
+void FrontEnd_DisarmScoreEntry() { s_scoreEntryArmed = 0; }
 
 void FrontEnd_SetPortControllerConfig(int config, int port)
 {
@@ -449,11 +458,12 @@ int FrontEnd_LaunchMatch()
     BallModel_SetDesign(s_choices.ball);
     if (FeMusic_IsPlaying()) FeMusic_Stop();
 
-    if (GmeScTool_IsScoreEntry()) {
-        GmeScToolMatch match = {home, away, s_choices.picks[2], s_choices.scoreEntryValue};
+    if (s_scoreEntryArmed) {
+        // The competition's origin stays as the fixtures screen gave it.
+        GmeScToolMatch match = {home, away, GmeScTool_GetMatch()->origin, s_choices.scoreEntryWord};
         GmeScTool_SetMatch(&match);
         ScreenStack_Push("GmeScTool");
-        if (GmeScTool_IsScoreEntry()) return 0;
+        return 0;
     }
     MatchOverlay_RunMatchLoad();
     FrontEnd_StopPreview();

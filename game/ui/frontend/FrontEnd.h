@@ -42,7 +42,7 @@ struct FrontEndMatchChoices {
     int32_t surface;
     int32_t ball;
     int32_t portConfig[4];
-    int32_t scoreEntryValue;
+    int32_t scoreEntryWord;
     SquadPick *picks[3];
 };
 
@@ -95,7 +95,12 @@ void FrontEnd_SetStadium(int v);
 void FrontEnd_SetExtraTime(int v);
 void FrontEnd_SetSurface(int v);
 void FrontEnd_SetBall(int v);
-void FrontEnd_SetScoreEntryValue(int v);
+// Arms the score-entry path with the competition's display word: the next
+// match launch opens the score-entry screen instead of the match.
+void FrontEnd_SetScoreEntryWord(int32_t value);
+int FrontEnd_IsScoreEntryArmed();
+// The score-entry path is done (the result shown, or the screen left).
+void FrontEnd_DisarmScoreEntry();
 void FrontEnd_SetPortControllerConfig(int config, int port);
 // Creates the squad pickers of sides 0 and 1 (the menu's start-up).
 void FrontEnd_CreateSquadPicks();

@@ -1,7 +1,8 @@
 // The competition hubs as a player meets them, through the game's own start
 // on the offscreen GL device, by the keyboard: an 8-club league with one
 // human club (started as the selection screens start one) on its table,
-// its first round's result entered as the score-entry screen enters one,
+// its first round's result typed in on the score-entry screen that the
+// match launch opens,
 // the table again and "CONTINUE" into the controller choice; then an 8-club
 // cup: its opening, the fixtures, the rules summary, the top scorers and
 // back, the results after the human's win, the semi-finals, and the
@@ -174,14 +175,15 @@ int CountShown(Screen *s, const char *panel, const char *column, int columns, in
 TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
 {
     enum Step {
-        WAIT_START, MENU, LEAGUE, ENTERED, LEAGUE_AGAIN, CONTSELECT, CUPINTRO, FIXTURES, ON_RULES, RULES,
+        WAIT_START, MENU, LEAGUE, ENTRY, ENTRY_RIGHT, ENTRY_CHOSEN, ENTERED, LEAGUE_AGAIN, CONTSELECT, CUPINTRO, FIXTURES, ON_RULES, RULES,
         SCORERS, BACK_ON_FIXTURES, RESULTS, SEMIS, RESULTS_LOST, DONE
     };
     constexpr int kScreenFrames = 3, kKeyFrames = 1;
     int step = WAIT_START, wait = 0, settled = 0, need = kScreenFrames;
     std::vector<uint32_t> previous;
     std::string expectedName;
-    int32_t nextHome = -1, nextAway = -1;
+    int32_t nextHome = -1, nextAway = -1, entryHome = -1, entryAway = -1;
+    const uint8_t *entryFixture = nullptr;
     auto press = [&](int key, int settle) {
         GlFrontEndRun_HoldKeys({key});
         wait = 1;
@@ -268,18 +270,55 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
             if (!next) return false;
             EXPECT_STREQ(Text(s, "NextMatch", "Team1")->GetText(), WorldDb_GetClubName(Competition_GetFixtureHome(next)));
             EXPECT_STREQ(Text(s, "NextMatch", "Team2")->GetText(), WorldDb_GetClubName(Competition_GetFixtureAway(next)));
-            // The result goes in on the score-entry screen, as its tool enters one.
-            ScreenStack_Push("GmeScTool");
-            PlayHuman(2, 0);
+            // The result goes in on the score-entry screen, opened by the
+            // match launch as the squad screen arms it with Shift held.
+            entryFixture = next;
+            entryHome = Competition_GetFixtureHome(next);
+            entryAway = Competition_GetFixtureAway(next);
+            FrontEnd_SetScoreEntryWord(1);
+            EXPECT_EQ(FrontEnd_LaunchMatch(), 0);
             settle(kScreenFrames);
-            step = ENTERED;
+            step = ENTRY;
             return true;
         }
-        case ENTERED:
+        case ENTRY: {
+            EXPECT_STREQ(Current(), "GmeScTool");
+            look(s, "hub-score-entry.bmp", false);
+            EXPECT_STREQ(Text(s, "GamScores", "HomeTeamName")->GetText(), WorldDb_GetClubName(entryHome));
+            EXPECT_STREQ(Text(s, "GamScores", "AwayTeamName")->GetText(), WorldDb_GetClubName(entryAway));
+            for (const char *name : {"Team1Score", "Team2Score"}) {
+                SettingButton *list = dynamic_cast<SettingButton *>(s->FindPanelGadget("GamScores", name));
+                EXPECT_TRUE(list && list->GetItemCount() == 100 && !std::strcmp(list->items[0], "  0") &&
+                            !std::strcmp(list->items[99], " 99"))
+                    << name;
+            }
+            // The home list has the focus: two steps right make it 2.
+            EXPECT_EQ(s->GetFocusedGadget(), s->FindPanelGadget("GamScores", "Team1Score"));
+            press(KEY_RIGHT, kKeyFrames);
+            step = ENTRY_RIGHT;
+            return true;
+        }
+        case ENTRY_RIGHT:
+            press(KEY_RIGHT, kKeyFrames);
+            step = ENTRY_CHOSEN;
+            return true;
+        case ENTRY_CHOSEN:
+            press(KEY_RETURN, kScreenFrames);
+            step = ENTERED;
+            return true;
+        case ENTERED: {
+            EXPECT_STREQ(Current(), "MatchScore");
+            const uint8_t *played = entryFixture;
+            if (played) {
+                EXPECT_EQ(played[FIXTURE_HOME_GOALS], 2);
+                EXPECT_EQ(played[FIXTURE_AWAY_GOALS], 0);
+            }
+            EXPECT_EQ(FrontEnd_IsScoreEntryArmed(), 0);
             ScreenStack_GoBack("League");
             settle(kScreenFrames);
             step = LEAGUE_AGAIN;
             return true;
+        }
         case LEAGUE_AGAIN: {
             EXPECT_STREQ(Current(), "League");
             look(s, "hub-league-round1.bmp");

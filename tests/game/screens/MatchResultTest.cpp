@@ -14,12 +14,14 @@
 #include "game/match/MatchEntities.h"
 #include "game/match/TeamStats.h"
 #include "game/screens/Dummy.h"
+#include "game/screens/GmeScTool.h"
 #include "game/screens/MatchOverlay.h"
 #include "game/screens/MatchScore.h"
 #include "game/screens/MatchStats.h"
 #include "game/screens/PauseMen.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/gadgets/SelectableButton.h"
+#include "game/ui/gadgets/SettingButton.h"
 #include "game/ui/gadgets/TextBox.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/support/ScriptedPads.h"
@@ -144,7 +146,7 @@ protected:
     // The result screen with its panels built in code.
     Screen *MakeScoreScreen()
     {
-        screens.Make({"TestScreen", "ManageCust", "League", "ContSelect", "CupScore", "Dummy", "MatchScore"});
+        screens.Make({"TestScreen", "ManageCust", "League", "ContSelect", "CupScore", "Dummy", "MatchScore", "GmeScTool"});
         Panel *teams = screens.AddPanel("MatchScore", "PMTeams");
         for (const char *n : {"Title", "Team1", "Team2"}) screens.Add<TextBox>(teams, n);
         for (const char *p : {"TopScorers", "BottomScorers"}) {
@@ -607,3 +609,101 @@ TEST_F(MatchStatsScreenTest, TheResumeIsPostedWhenThePadLostPictureEnds)
 }
 
 } // namespace
+
+// ---- developer score entry
+
+class ScoreEntryTest : public MatchResultTest {
+protected:
+    Screen *MakeEntryScreen()
+    {
+        MakeScoreScreen();
+        Panel *p = screens.AddPanel("GmeScTool", "GamScores");
+        home = screens.Add<SettingButton>(p, "Team1Score");
+        away = screens.Add<SettingButton>(p, "Team2Score");
+        screens.Add<TextBox>(p, "HomeTeamName");
+        screens.Add<TextBox>(p, "AwayTeamName");
+        Screen *screen = Screen_FindByName("GmeScTool");
+        GmeScTool_Bind(screen);
+        return screen;
+    }
+    void TearDown() override
+    {
+        FrontEnd_DisarmScoreEntry();
+        GmeScTool_SetCompetition(0);
+        MatchResultTest::TearDown();
+    }
+    SettingButton *home = nullptr, *away = nullptr;
+};
+
+TEST_F(ScoreEntryTest, TheListsHoldTheScoresRightAlignedAndTheMatchGoesToTheResultRecord)
+{
+    Screen *screen = MakeEntryScreen();
+    const GmeScToolMatch match = {TestWorld_Club(0), TestWorld_Club(1), MATCHSCORE_ORIGIN_CAREER, 2};
+    GmeScTool_SetMatch(&match);
+    home->AddItem("stale");
+    ASSERT_NE(ScreenStack_Push("GmeScTool"), nullptr);
+    const struct {
+        int score;
+        const char *text;
+    } cases[] = {{0, "  0"}, {7, "  7"}, {42, " 42"}, {99, " 99"}};
+    for (SettingButton *list : {home, away}) {
+        ASSERT_EQ(list->GetItemCount(), GMESCTOOL_SCORES);
+        for (const auto &c : cases) EXPECT_STREQ(list->items[c.score], c.text);
+    }
+    EXPECT_EQ(GmeScTool_GetScoreText(100), nullptr);
+    EXPECT_STREQ(home->GetText(), "Home");
+    EXPECT_STREQ(away->GetText(), "Away");
+    EXPECT_STREQ(Text("GmeScTool", "GamScores", "HomeTeamName")->GetText(), "Varrow Rovers");
+    EXPECT_STREQ(Text("GmeScTool", "GamScores", "AwayTeamName")->GetText(), "Kelmond Town");
+    EXPECT_TRUE(Text("MatchScore", "PMTeams", "Team1")->IsHidden());
+    EXPECT_TRUE(Text("MatchScore", "PMTeams", "Team2")->IsHidden());
+    EXPECT_EQ(MatchScore_GetRecord()->origin, MATCHSCORE_ORIGIN_CAREER);
+    EXPECT_EQ(MatchScore_GetRecord()->displayType, 2);
+    EXPECT_EQ(PauseMen_GetReturnToCareer(), MATCHSCORE_ORIGIN_CAREER);
+
+    // Back is taken and leaves the screen where it is.
+    EXPECT_EQ(GmeScTool_FilterInput(screen, 0, SCREENINPUT_BACK), 0);
+    EXPECT_STREQ(Current(), "GmeScTool");
+    EXPECT_EQ(GmeScTool_FilterInput(screen, 0, SCREENINPUT_UP), 1);
+}
+
+TEST_F(ScoreEntryTest, AChosenScoreGoesIntoTheLeagueAndOnToTheResultScreen)
+{
+    Screen *screen = MakeEntryScreen();
+    uint8_t *fixture = Start(COMPETITION_LEAGUE, 1);
+    ASSERT_NE(fixture, nullptr);
+    const int32_t h = Competition_GetFixtureHome(fixture), a = Competition_GetFixtureAway(fixture);
+    FrontEnd_SetScoreEntryWord(1);
+    const GmeScToolMatch match = {h, a, 0, 1};
+    GmeScTool_SetMatch(&match);
+    ASSERT_NE(ScreenStack_Push("GmeScTool"), nullptr);
+    home->SetSelectedItem(99);
+    away->SetSelectedItem(3);
+    EXPECT_EQ(GmeScTool_FilterInput(screen, 0, SCREENINPUT_SELECT), 0);
+    EXPECT_STREQ(Current(), "MatchScore");
+    EXPECT_EQ(fixture[FIXTURE_HOME_GOALS], 99);
+    EXPECT_EQ(fixture[FIXTURE_AWAY_GOALS], 3);
+    EXPECT_EQ(Competition_GetPoints(h), 3);
+    EXPECT_EQ(Competition_GetPoints(a), 0);
+    // The result shown ends the score-entry path.
+    EXPECT_EQ(FrontEnd_IsScoreEntryArmed(), 0);
+}
+
+TEST_F(ScoreEntryTest, AScoreOutsideACompetitionChangesNothing)
+{
+    Screen *screen = MakeEntryScreen();
+    Competition_Reset();
+    const GmeScToolMatch match = {TestWorld_Club(0), TestWorld_Club(1), 0, 0};
+    GmeScTool_SetMatch(&match);
+    ASSERT_NE(ScreenStack_Push("GmeScTool"), nullptr);
+    std::vector<uint8_t> before(GameData::GetCompetition() ? sizeof *GameData::GetCompetition() : 0);
+    if (!before.empty()) std::memcpy(before.data(), GameData::GetCompetition(), before.size());
+    home->SetSelectedItem(2);
+    away->SetSelectedItem(2);
+    EXPECT_EQ(GmeScTool_FilterInput(screen, 0, SCREENINPUT_SELECT), 0);
+    EXPECT_STREQ(Current(), "MatchScore");
+    if (!before.empty()) {
+        EXPECT_EQ(std::memcmp(before.data(), GameData::GetCompetition(), before.size()), 0);
+    }
+    EXPECT_EQ(Competition_GetCurrentRound(), nullptr);
+}

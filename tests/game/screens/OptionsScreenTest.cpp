@@ -9,10 +9,14 @@
 #include "game/data/GameData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/SaveGame.h"
+#include "game/screens/ContConfig.h"
 #include "game/screens/Options.h"
 #include "game/screens/SaveFlow.h"
 #include "game/ui/frontend/Popup.h"
 #include "game/ui/gadgets/SettingButton.h"
+#include "game/ui/gadgets/Tooltip.h"
+#include "game/ui/frontend/FrontEnd.h"
+#include "game/ui/menu/PadMap.h"
 #include "game/ui/layout/Text.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/support/TestEngine.h"
@@ -66,7 +70,7 @@ protected:
         std::memset(SaveFlow_GetSaveInfo(), 0, SAVEINFO_BYTES);
         Popup_OpenPending();
 
-        screens.Make({"StartScrn", "TestScreen", "Options", "SelMemCrd", "Load"});
+        screens.Make({"StartScrn", "TestScreen", "Options", "SelMemCrd", "Load", "ContConfig"});
         Panel *main = screens.AddPanel("Options", "Main");
         screens.Add<PlainBox>(main, "BG_BOX");
         for (const char *n : {"CrowdVol", "SFXVol", "MusicVol", "PlayerArrows", "Display", "Vibration"})
@@ -187,6 +191,191 @@ TEST_F(OptionsScreenTest, SavedOptionsAreInForceAtTheNextStart)
     ScreenStack_Push("Options");
     EXPECT_EQ(Setting(OPTIONS_MUSIC)->GetSelectedItem(), 6);
     EXPECT_EQ(Options_HasChanges(), 0);
+}
+
+// ---- the controller button set-up, reached from the options
+
+class ContConfigTest : public OptionsScreenTest {
+protected:
+    void SetUp() override
+    {
+        OptionsScreenTest::SetUp();
+        for (int kind = 0; kind < CONTCONFIG_LIVE_CONFIGS; kind++) Restore(kind);
+        Tooltip_Init();
+        Panel *setup = screens.AddPanel("ContConfig", "Setup");
+        screens.Add<PlainBox>(setup, "BG");
+        screens.Add<SettingButton>(setup, "Setting");
+        Panel *buttons = screens.AddPanel("ContConfig", "Buttons");
+        for (const char *n : {"BlueBut", "YellowBut", "RedBut", "GreenBut"}) screens.Add<SelectableButton>(buttons, n);
+        Panel *sticks = screens.AddPanel("ContConfig", "Sticks");
+        for (const char *n : {"LeftStick", "RightStick"}) screens.Add<SelectableButton>(sticks, n);
+        screen = Screen_FindByName("ContConfig");
+        screen->hasTooltipLine = 1;
+        screen->tooltipLine = Tooltip_ReadLine(0);
+        for (int i = 0; i < CONTCONFIG_GADGET_ROWS; i++) Row(CONTCONFIG_FIRST_GADGET_ROW + i)->colour = 0xFF123456u;
+        ContConfig_Bind(screen);
+        ScreenStack_Push("Options");
+        ScreenStack_Push("ContConfig");
+        screen->SetPortPanel(buttons, 0);
+    }
+    void TearDown() override
+    {
+        for (int kind = 0; kind < CONTCONFIG_LIVE_CONFIGS; kind++) Restore(kind);
+        OptionsScreenTest::TearDown();
+    }
+    static void Restore(int kind)
+    {
+        std::memcpy(GameSettings_GetControllerConfig(kind), GameSettings_GetDefaultControllerConfig(kind),
+                    GAMESETTINGS_CONTROLLER_BYTES);
+    }
+    SelectableButton *Row(int row)
+    {
+        static const char *const names[] = {"BlueBut", "YellowBut", "RedBut", "GreenBut", "LeftStick", "RightStick"};
+        return Gadget_AsSelectable(
+            Screen_FindByName("ContConfig")->FindGadget(names[row - CONTCONFIG_FIRST_GADGET_ROW]));
+    }
+    std::string Label(int row) { return Row(row)->GetText() ? Row(row)->GetText() : ""; }
+    static std::string Key(int label) { return ContConfig_GetLabelKey(label); }
+    static int Slot(int kind, int entry)
+    {
+        const uint8_t *c = GameSettings_GetControllerConfig(kind);
+        return (int)(c[entry * CONTCONFIG_ENTRY_BYTES + 4] | c[entry * CONTCONFIG_ENTRY_BYTES + 5] << 8);
+    }
+    std::string BackTip()
+    {
+        ContConfig_UpdateTooltip(screen);
+        const char *t = Tooltip_GetLine(screen->tooltipLine)[TOOLTIPKEY_BACK];
+        return t ? t : "";
+    }
+    Screen *screen = nullptr;
+};
+
+TEST_F(ContConfigTest, TheTablesBetweenActionCodesAndLabels)
+{
+    const int codes[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 16, 17, 18, 19};
+    const int labels[] = {7, 8, 9, 10, 14, 1, 2, 15, 13, 5, 4, 11, 11, 12, 12};
+    for (size_t i = 0; i < sizeof codes / sizeof codes[0]; i++) EXPECT_EQ(ContConfig_CodeToLabel(codes[i]), labels[i]) << codes[i];
+    for (int other : {-1, 7, 12, 13, 14, 15, 20}) EXPECT_EQ(ContConfig_CodeToLabel(other), 0) << other;
+    const int fromLabels[] = {0, 1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const int toCodes[] = {7, 5, 6, 11, 10, 0, 1, 2, 3, 17, 19, 9, 4, 8};
+    for (size_t i = 0; i < sizeof fromLabels / sizeof fromLabels[0]; i++)
+        EXPECT_EQ(ContConfig_LabelToCode(fromLabels[i]), toCodes[i]) << fromLabels[i];
+    for (int other : {3, 6, 16, -1}) EXPECT_EQ(ContConfig_LabelToCode(other), CONTCONFIG_NO_CODE) << other;
+    EXPECT_EQ(Key(CONTCONFIG_LABEL_INSTANT_REPLAY), "INSTANT_REPLAY");
+    EXPECT_EQ(Key(99), "NONE");
+}
+
+TEST_F(ContConfigTest, RowsShowTheirEntriesAndTwoSelectedRowsSwapThem)
+{
+    // Each row shows the action of its entry in the configuration shown.
+    for (int row = CONTCONFIG_FIRST_GADGET_ROW; row < CONTCONFIG_FIRST_GADGET_ROW + CONTCONFIG_GADGET_ROWS; row++)
+        EXPECT_EQ(Label(row), Key(ContConfig_CodeToLabel(PadMap_FindActionId(Slot(0, row))))) << row;
+    EXPECT_EQ(ContConfig_GetSelectedRow(), CONTCONFIG_NO_ROW);
+    EXPECT_EQ(BackTip(), "EXIT");
+    const std::string blue = Label(4), red = Label(6);
+    const int blueSlot = Slot(0, 4), redSlot = Slot(0, 6);
+    ASSERT_NE(blue, red);
+
+    // Select, deselect, select again, then swap.
+    ContConfig_OnRow(Row(4));
+    EXPECT_EQ(ContConfig_GetSelectedRow(), 4);
+    EXPECT_STREQ(ContConfig_GetRowTooltip(4), "DESELECT_TT");
+    EXPECT_STREQ(ContConfig_GetRowTooltip(6), "SWAP_TT");
+    ContConfig_OnRow(Row(4));
+    EXPECT_EQ(ContConfig_GetSelectedRow(), CONTCONFIG_NO_ROW);
+    EXPECT_STREQ(ContConfig_GetRowTooltip(6), "SELECT_TT");
+    ContConfig_OnRow(Row(4));
+    ContConfig_OnRow(Row(6));
+    EXPECT_EQ(ContConfig_GetSelectedRow(), CONTCONFIG_NO_ROW);
+    EXPECT_EQ(Label(4), red);
+    EXPECT_EQ(Label(6), blue);
+    // The configuration shown holds what the rows show.
+    EXPECT_EQ(Slot(0, 4), redSlot);
+    EXPECT_EQ(Slot(0, 6), blueSlot);
+    EXPECT_EQ(ContConfig_AnyChanged(), 1);
+    EXPECT_EQ(BackTip(), "RESTORE_CONFIG");
+
+    // Back is refused away from the defaults; the restore question puts
+    // them back.
+    EXPECT_EQ(ContConfig_InputFilter(screen, 0, SCREENINPUT_BACK), 0);
+    EXPECT_STREQ(Current(), "ContConfig");
+    ContConfig_OnPopupResult(screen, CONTCONFIG_POPUP_RESTORE, 2);
+    EXPECT_EQ(Label(4), red);
+    ContConfig_OnPopupResult(screen, CONTCONFIG_POPUP_RESTORE, CONTCONFIG_ANSWER_YES);
+    EXPECT_EQ(Label(4), blue);
+    EXPECT_EQ(ContConfig_AnyChanged(), 0);
+    EXPECT_EQ(ContConfig_InputFilter(screen, 0, SCREENINPUT_BACK), 0);
+    EXPECT_STREQ(Current(), "Options");
+}
+
+TEST_F(ContConfigTest, ColoursFollowTheSelection)
+{
+    const uint32_t menu1 = FrontEnd_GetMenuColour1();
+    auto expectedIdle = [&](int row) {
+        if (row >= CONTCONFIG_LEFT_STICK_ROW) return CONTCONFIG_GREY_COLOUR;
+        switch (ContConfig_GetRowAction(row)) {
+        case CONTCONFIG_LABEL_NONE:
+        case CONTCONFIG_LABEL_NONE_3:
+        case CONTCONFIG_LABEL_NONE_5: return menu1;
+        case CONTCONFIG_LABEL_PAUSE:
+        case CONTCONFIG_LABEL_INSTANT_REPLAY: return CONTCONFIG_GREY_COLOUR;
+        default: return 0xFF123456u; // the scripted colour
+        }
+    };
+    for (int row = 4; row <= 9; row++) EXPECT_EQ(Row(row)->colour, expectedIdle(row)) << row;
+    // A scripted colour shows on at least one row of the defaults.
+    bool scripted = false;
+    for (int row = 4; row <= 7; row++) scripted = scripted || Row(row)->colour == 0xFF123456u;
+    EXPECT_TRUE(scripted);
+
+    ContConfig_OnRow(Row(5));
+    EXPECT_EQ(Row(5)->colour, CONTCONFIG_SELECTED_COLOUR);
+    for (int row : {4, 6, 7}) {
+        const int a = ContConfig_GetRowAction(row);
+        const uint32_t want =
+            a == CONTCONFIG_LABEL_PAUSE || a == CONTCONFIG_LABEL_INSTANT_REPLAY ? menu1 : CONTCONFIG_HIGHLIGHT_COLOUR;
+        EXPECT_EQ(Row(row)->colour, want) << row;
+    }
+    // The sticks are not in port 0's panel, and grey in any case.
+    EXPECT_EQ(Row(8)->colour, CONTCONFIG_GREY_COLOUR);
+    EXPECT_EQ(Row(9)->colour, CONTCONFIG_GREY_COLOUR);
+}
+
+TEST_F(ContConfigTest, StoreKeepsTheLiveTablesInTheSettingsAndSaveIsInForceAtTheNextStart)
+{
+    ContConfig_OnRow(Row(5));
+    ContConfig_OnRow(Row(7));
+    const int yellow = Slot(0, 5), green = Slot(0, 7);
+    EXPECT_EQ(ContConfig_InputFilter(screen, 0, CONTCONFIG_INPUT_STORE), 0);
+    EXPECT_STREQ(Current(), "Options");
+    EXPECT_EQ(std::memcmp(GameSettings_GetControllerConfig(4), GameSettings_GetControllerConfig(0),
+                          GAMESETTINGS_CONTROLLER_BYTES),
+              0);
+
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    ScreenStack_Push("ContConfig");
+    EXPECT_EQ(ContConfig_InputFilter(screen, 0, CONTCONFIG_INPUT_SAVE), 0);
+    EXPECT_STREQ(Current(), "Options");
+
+    // The next start: defaults, then the start-up load of the saved game.
+    GameSettings_Reset();
+    Restore(0);
+    ASSERT_NE(Slot(0, 5), yellow);
+    SaveFlow_AutoLoad();
+    EXPECT_EQ(Slot(0, 5), yellow);
+    EXPECT_EQ(Slot(0, 7), green);
+}
+
+TEST_F(ContConfigTest, UpAndDownCrossBetweenTheFaceButtonsAndTheSticks)
+{
+    Panel *buttons = screen->FindPanel("Buttons");
+    Panel *sticks = screen->FindPanel("Sticks");
+    buttons->SetFocus(Row(7));
+    EXPECT_EQ(ContConfig_InputFilter(screen, 0, SCREENINPUT_DOWN), 1);
+    EXPECT_EQ(sticks->GetFocused(), Row(9));
+    screen->SetPortPanel(sticks, 0);
+    EXPECT_EQ(ContConfig_InputFilter(screen, 0, SCREENINPUT_UP), 1);
+    EXPECT_EQ(buttons->GetFocused(), Row(7));
 }
 
 } // namespace

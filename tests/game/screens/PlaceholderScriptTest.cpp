@@ -2,7 +2,10 @@
 // or gadgets runs its entry, frames, every input and its drawing unharmed.
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
+#include "game/screens/ContConfig.h"
 #include "game/screens/ContSelect.h"
+#include "game/screens/Debug.h"
+#include "game/screens/GmeScTool.h"
 #include "game/screens/CntConfig2.h"
 #include "game/screens/CupIntro.h"
 #include "game/screens/CupScore.h"
@@ -82,7 +85,10 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                         {"NwCstGame", NwCstGame_Bind},
                         {"ManageCust", ManageCust_Bind},
                         {"CustomSel", CustomSel_Bind},
-                        {"KitEditor", KitEditor_Bind}};
+                        {"KitEditor", KitEditor_Bind},
+                        {"GmeScTool", GmeScTool_Bind},
+                        {"ContConfig", ContConfig_Bind},
+                        {"Debug", Debug_Bind}};
     for (const auto &c : screensToTry) {
         SCOPED_TRACE(c.name);
         ScreenSet screens;
@@ -107,7 +113,7 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                 if (screen->resumeHandler) screen->resumeHandler(screen);
             }
         if (screen->popupClosedHandler) {
-            for (int id : {1, 2, 3, 4, 18, 19, 36, 9999999})
+            for (int id : {1, 2, 3, 4, 8, 16, 18, 19, 20, 36, 9999999})
                 for (int answer : {1, 2, 9999999}) screen->popupClosedHandler(screen, id, answer);
         }
         if (!std::strcmp(c.name, "Friendly")) {
@@ -156,6 +162,19 @@ TEST(PlaceholderScripts, EveryScreenRunsWithoutItsGadgets)
                 DataEditor_Back();
             }
         if (!std::strcmp(c.name, "NameEdMenu")) NameEdMenu_OnButton(nullptr);
+        if (!std::strcmp(c.name, "ContConfig")) {
+            ContConfig_OnRow(nullptr);
+            ContConfig_ReloadConfig();
+            ContConfig_RefreshRows();
+        }
+        if (!std::strcmp(c.name, "Debug")) {
+            Debug_ChoosePage(nullptr);
+            for (int d : {-1, 1}) {
+                Debug_ScrollTitles(d);
+                Debug_ScrollItems(d);
+            }
+            Debug_FillItems();
+        }
         if (!std::strcmp(c.name, "CupScore"))
             for (auto press : {CupScore_ScrollDown, CupScore_ScrollUp, CupScore_OnContinue}) press(nullptr);
         if (!std::strcmp(c.name, "PresetRule"))

@@ -7,6 +7,7 @@
 #include "Core/graphics/Viewport.h"
 #include "game/data/MatchInfo.h"
 #include "game/data/MatchScenario.h"
+#include "game/data/Scenario.h"
 #include "game/data/TeamSheet.h"
 #include "game/data/WorldDb.h"
 #include "game/match/TeamMgmt.h"
@@ -179,7 +180,12 @@ TEST(TeamMgmtStateGl, OneHumanSideSwapsTwoPitchRowsPicksACaptainAndCommits)
             EXPECT_EQ(TeamSheet_GetCaptain(0), captain);
             // The match core runs no scenario and holds the reset record.
             EXPECT_EQ(MatchScenario_IsActive(), 0);
-            for (int w = 0; w < MATCHSCENARIO_RECORD_WORDS; w++) EXPECT_EQ(MatchScenario_GetWord(w), 0) << w;
+            ScenarioRecord reset{};
+            Scenario_Reset(&reset);
+            MatchScenarioRecord expected{};
+            Scenario_ToMatchRecord(&reset, &expected);
+            for (int w = 0; w < MATCHSCENARIO_RECORD_WORDS; w++)
+                EXPECT_EQ(MatchScenario_GetWord(w), expected.word[w]) << w;
 
             run.state->deinit();
             ScriptedPads_Remove();

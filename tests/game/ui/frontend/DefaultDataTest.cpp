@@ -6,6 +6,7 @@
 #include "Core/text/Language.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Popup.h"
+#include "game/ui/gadgets/TextBox.h"
 #include "game/ui/menu/MenuInput.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenDispatch.h"
@@ -62,7 +63,7 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
             EXPECT_NE(screen->title, nullptr) << screen->name;
         }
     }
-    EXPECT_EQ(PanelTemplate_GetCount(), 101);
+    EXPECT_EQ(PanelTemplate_GetCount(), 107);
     for (int l = 0; l < POPUP_LAYOUTS; l++) {
         Panel *popup = Popup_FindInstance(Popup_GetLayoutName(l), nullptr);
         ASSERT_NE(popup, nullptr);
@@ -98,6 +99,42 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
         EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen")) << c.button;
         for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
     }
+    EXPECT_EQ(ScreenStack_GetDepth(), 2);
+    // The options lead to the controller set-up: six labelled rows; back
+    // at the defaults returns to the options.
+    menu->GetPortPanelRecord(0)->SetFocus(menu->FindGadget("Options"));
+    menu->Input(0, SCREENINPUT_SELECT);
+    ASSERT_TRUE(ScreenStack_IsCurrentScreenNamed("Options"));
+    Screen *options = ScreenStack_GetCurrentScreen();
+    for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    options->GetPortPanelRecord(0)->SetFocus(options->FindGadget("ContConfig"));
+    options->Input(0, SCREENINPUT_SELECT);
+    ASSERT_TRUE(ScreenStack_IsCurrentScreenNamed("ContConfig"));
+    Screen *config = ScreenStack_GetCurrentScreen();
+    for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    for (const char *row : {"BlueBut", "YellowBut", "RedBut", "GreenBut", "LeftStick", "RightStick"}) {
+        TextBox *b = dynamic_cast<TextBox *>(config->FindGadget(row));
+        ASSERT_NE(b, nullptr) << row;
+        EXPECT_NE(b->GetText(), nullptr) << row;
+        if (b->GetText()) {
+            EXPECT_GT(std::strlen(b->GetText()), 0u) << row;
+        }
+    }
+    config->Input(0, SCREENINPUT_BACK);
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("Options"));
+    for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    options->Input(0, SCREENINPUT_BACK);
+    ASSERT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
+    // The tweak screen, reached by name only, shows the time-stamp line and
+    // leaves with back.
+    ASSERT_NE(ScreenStack_Push("Debug"), nullptr);
+    for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
+    TextBox *info = dynamic_cast<TextBox *>(ScreenStack_GetCurrentScreen()->FindPanelGadget("DebugMenu", "Info"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->GetText(), "Tweaks File Not Loaded!");
+    ScreenStack_GetCurrentScreen()->Input(0, SCREENINPUT_BACK);
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
+    for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
     EXPECT_EQ(ScreenStack_GetDepth(), 2);
     // Every background a script names, and those the screens' code names,
     // is a picture of the texture archive: a missing one would keep its

@@ -324,17 +324,15 @@ TEST(FrontEndLaunch, FixtureIdsSignExtendAndTheSkillFollowsSide1)
     TestRecord_Stop();
 }
 
-// With the score-entry switch on, a launch hands the fixture to the score
-// entry screen instead of loading the match.
+// Armed by the squad screen, a launch hands the fixture to the score entry
+// screen instead of loading the match.
 TEST_F(FrontEndTest, ScoreEntryTakesTheLaunchInsteadOfTheMatchLoad)
 {
     Competition_Reset();
     StoreFixture(-3, 40);
-    SquadPick extra;
-    SquadPick_Init(&extra);
-    FrontEnd_SetExtraSquadPick(&extra);
-    FrontEnd_SetScoreEntryValue(17);
-    GmeScTool_SetScoreEntry(1);
+    GmeScTool_SetCompetition(1);
+    FrontEnd_SetScoreEntryWord(17);
+    EXPECT_EQ(FrontEnd_IsScoreEntryArmed(), 1);
     int loads = MatchOverlay_GetLoadCount();
     ASSERT_EQ(FrontEnd_LaunchMatch(), 0);
     EXPECT_EQ(MatchOverlay_GetLoadCount(), loads);
@@ -342,11 +340,11 @@ TEST_F(FrontEndTest, ScoreEntryTakesTheLaunchInsteadOfTheMatchLoad)
     const GmeScToolMatch *match = GmeScTool_GetMatch();
     EXPECT_EQ(match->homeId, -3);
     EXPECT_EQ(match->awayId, 40);
-    EXPECT_EQ(match->picker, &extra);
-    EXPECT_EQ(match->value, 17);
-    // Switched off, the next launch loads the match.
-    GmeScTool_SetScoreEntry(0);
+    EXPECT_EQ(match->origin, 1);
+    EXPECT_EQ(match->displayType, 17);
+    // Once done, the next launch loads the match.
+    FrontEnd_DisarmScoreEntry();
     ASSERT_EQ(FrontEnd_LaunchMatch(), 0);
     EXPECT_EQ(MatchOverlay_GetLoadCount(), loads + 1);
-    FrontEnd_SetExtraSquadPick(nullptr);
+    GmeScTool_SetCompetition(0);
 }
