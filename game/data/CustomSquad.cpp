@@ -11,6 +11,7 @@
 #include "Core/system/CRand.h"
 #include "Core/system/Heap.h"
 #include "Core/text/Language.h"
+#include "game/common/DataReport.h"
 #include "game/common/FileTable.h"
 #include "game/data/Competition.h"
 #include "game/data/GameData.h"
@@ -672,7 +673,14 @@ void CustomSquad_OpenHeadArchive()
     if (!FileTable_Exists((FileId)CUSTOMSQUAD_HEAD_ARCHIVE_FILE)) return;
     uint32_t size = 0;
     uint8_t *image = (uint8_t *)FileTable_LoadFileHigh((FileId)CUSTOMSQUAD_HEAD_ARCHIVE_FILE, &size);
-    if (!image) return;
+    if (!image || !BigFile_MemIsWhole(image, size)) {
+        // A cut or damaged archive is dropped whole: the presets it still
+        // held could be any bytes.
+        Heap_FreeIfNotNull(image);
+        DataReport_File("Custom squads", FileTable_GetName((FileId)CUSTOMSQUAD_HEAD_ARCHIVE_FILE),
+                        "refused: not a whole archive; the default players keep their plain look");
+        return;
+    }
     s_archive = image;
     s_archiveSize = size;
     s_archiveOwned = 1;
@@ -723,9 +731,22 @@ int CustomSquad_LoadPresetRecord(int32_t id, uint8_t *outRecord)
     return 1;
 }
 
+// The preset pick draws from a generator of its own, the same steps as the
+// game's: heads load while a match is being set up, and reseeding the
+// shared sequence there with a player's key would make every match between
+// the same clubs play out alike.
+namespace {
+uint32_t s_presetRandom;
+int NextPresetRandom()
+{
+    s_presetRandom = s_presetRandom * 214013u + 2531011u;
+    return (int)((s_presetRandom >> 16) & 0x7FFF);
+}
+} // namespace
+
 void CustomSquad_SeedRandom(int32_t seed)
 {
-    CRand_Seed(seed == -1 ? (uint32_t)Clock_GetMilliseconds() : (uint32_t)seed);
+    s_presetRandom = seed == -1 ? (uint32_t)Clock_GetMilliseconds() : (uint32_t)seed;
 }
 
 int CustomSquad_PickRandomPreset(int32_t seed, void *, uint8_t *outValues)
@@ -733,7 +754,7 @@ int CustomSquad_PickRandomPreset(int32_t seed, void *, uint8_t *outValues)
     CustomSquad_SeedRandom(seed);
     const uint32_t n = s_archive ? BigFile_MemGetCount(s_archive, s_archiveSize) : 0;
     if (n == 0) return 0;
-    const uint8_t *p = PresetEntry((int32_t)((uint32_t)CRand_Next() % n), CUSTOMSQUAD_P_FACE + CUSTOMSQUAD_FACE_VALUES);
+    const uint8_t *p = PresetEntry((int32_t)((uint32_t)NextPresetRandom() % n), CUSTOMSQUAD_P_FACE + CUSTOMSQUAD_FACE_VALUES);
     if (!p) return 0;
     if (outValues) memcpy(outValues, p + CUSTOMSQUAD_P_FACE, CUSTOMSQUAD_FACE_VALUES);
     return 1;

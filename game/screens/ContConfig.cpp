@@ -135,45 +135,35 @@ void OnSettingChanged()
 
 int ContConfig_CodeToLabel(int code)
 {
-    switch (code) {
-    case 0: return 7;
-    case 1: return 8;
-    case 2: return 9;
-    case 3: return 10;
-    case 4: return CONTCONFIG_LABEL_SUBS;
-    case 5: return CONTCONFIG_LABEL_KICK;
-    case 6: return CONTCONFIG_LABEL_PASS;
-    case 8: return CONTCONFIG_LABEL_INSTANT_REPLAY;
-    case 9: return CONTCONFIG_LABEL_PAUSE;
-    case 10: return CONTCONFIG_LABEL_NONE_5;
-    case 11: return CONTCONFIG_LABEL_SPRINT;
-    case 16:
-    case 17: return CONTCONFIG_LABEL_PLAYERDIR;
-    case 18:
-    case 19: return CONTCONFIG_LABEL_GKCONTROL;
-    default: return CONTCONFIG_LABEL_NONE;
-    }
+    // Indexed by the pad map's action code.
+    static const int kCodeLabels[PADMAP_ACTIONS] = {
+        CONTCONFIG_LABEL_NONE_7,    CONTCONFIG_LABEL_NONE_8,         CONTCONFIG_LABEL_NONE_9,
+        CONTCONFIG_LABEL_NONE_10,   CONTCONFIG_LABEL_SUBS,           CONTCONFIG_LABEL_KICK,
+        CONTCONFIG_LABEL_PASS,      CONTCONFIG_LABEL_NONE,           CONTCONFIG_LABEL_INSTANT_REPLAY,
+        CONTCONFIG_LABEL_PAUSE,     CONTCONFIG_LABEL_NONE_5,         CONTCONFIG_LABEL_SPRINT,
+        CONTCONFIG_LABEL_NONE,      CONTCONFIG_LABEL_NONE,           CONTCONFIG_LABEL_NONE,
+        CONTCONFIG_LABEL_NONE,      CONTCONFIG_LABEL_PLAYERDIR,      CONTCONFIG_LABEL_PLAYERDIR,
+        CONTCONFIG_LABEL_GKCONTROL, CONTCONFIG_LABEL_GKCONTROL,
+    };
+    return code >= 0 && code < PADMAP_ACTIONS ? kCodeLabels[code] : CONTCONFIG_LABEL_NONE;
 }
 
 int ContConfig_LabelToCode(int label)
 {
-    switch (label) {
-    case CONTCONFIG_LABEL_NONE: return 7;
-    case CONTCONFIG_LABEL_KICK: return 5;
-    case CONTCONFIG_LABEL_PASS: return 6;
-    case CONTCONFIG_LABEL_SPRINT: return 11;
-    case CONTCONFIG_LABEL_NONE_5: return 10;
-    case 7: return 0;
-    case 8: return 1;
-    case 9: return 2;
-    case 10: return 3;
-    case CONTCONFIG_LABEL_PLAYERDIR: return 17;
-    case CONTCONFIG_LABEL_GKCONTROL: return 19;
-    case CONTCONFIG_LABEL_PAUSE: return 9;
-    case CONTCONFIG_LABEL_SUBS: return 4;
-    case CONTCONFIG_LABEL_INSTANT_REPLAY: return 8;
-    default: return CONTCONFIG_NO_CODE;
-    }
+    // The pad map's action code of each label (both directions of the
+    // sticks read back as their second code).
+    static const struct {
+        int label, code;
+    } kLabelCodes[] = {
+        {CONTCONFIG_LABEL_NONE, 7},       {CONTCONFIG_LABEL_KICK, 5},      {CONTCONFIG_LABEL_PASS, 6},
+        {CONTCONFIG_LABEL_SPRINT, 11},    {CONTCONFIG_LABEL_NONE_5, 10},   {CONTCONFIG_LABEL_NONE_7, 0},
+        {CONTCONFIG_LABEL_NONE_8, 1},     {CONTCONFIG_LABEL_NONE_9, 2},    {CONTCONFIG_LABEL_NONE_10, 3},
+        {CONTCONFIG_LABEL_PLAYERDIR, 17}, {CONTCONFIG_LABEL_GKCONTROL, 19}, {CONTCONFIG_LABEL_PAUSE, 9},
+        {CONTCONFIG_LABEL_SUBS, 4},       {CONTCONFIG_LABEL_INSTANT_REPLAY, 8},
+    };
+    for (const auto &e : kLabelCodes)
+        if (e.label == label) return e.code;
+    return CONTCONFIG_NO_CODE;
 }
 
 const char *ContConfig_GetLabelKey(int label)

@@ -199,6 +199,22 @@ TEST_F(CustomSquadTest, DefaultTeamsTakeTheirPresetsAndBuiltInNames)
     EXPECT_EQ(CustomSquad_GetTeamPlayer(0, 2)[CUSTOMSQUAD_P_APPEARANCE + CUSTOMSQUAD_APP_HEIGHT], 185);
 }
 
+// Heads pick their presets while a match is set up: the pick is the same
+// for the same key every time and leaves the game's shared sequence where
+// it was, so the match's own draws are not reseeded by a player's key.
+TEST_F(CustomSquadTest, ThePresetPickKeepsTheSharedSequence)
+{
+    InstallPresets({-2, -3, -20, -40, -81});
+    uint8_t first[CUSTOMSQUAD_FACE_VALUES] = {}, again[CUSTOMSQUAD_FACE_VALUES] = {};
+    CRand_Seed(77);
+    const int expected = CRand_Next();
+    CRand_Seed(77);
+    ASSERT_EQ(CustomSquad_PickRandomPreset(105473, nullptr, first), 1);
+    EXPECT_EQ(CRand_Next(), expected);
+    ASSERT_EQ(CustomSquad_PickRandomPreset(105473, nullptr, again), 1);
+    EXPECT_EQ(std::memcmp(first, again, sizeof first), 0);
+}
+
 TEST_F(CustomSquadTest, PresetsAreFoundByNameAndSized)
 {
     EXPECT_EQ(CustomSquad_LoadPreset(-2, nullptr, nullptr), 0); // no archive
