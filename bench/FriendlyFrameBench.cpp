@@ -5,28 +5,15 @@
 // the preview's two footballers built as the game builds them. The counters
 // "rebuilds", "kits" and "faces" are the preview rows' new appearances, kit
 // builds and face builds per frame: an unchanged frame takes none.
-#include "BenchEngine.h"
+#include "BenchFrontEnd.h"
 
-#include "Core/graphics/DDS_Parser.h"
-#include "Core/graphics/Palette.h"
-#include "Core/scene/Camera.h"
-#include "Core/scene/Light.h"
-#include "Core/scene/Material.h"
-#include "Core/scene/NodeModel.h"
-#include "Core/scene/PreProc.h"
-#include "Core/scene/Smodel.h"
-#include "Core/scene/TSshape.h"
-#include "game/characters/BodyLoad.h"
-#include "game/characters/HeadLoad.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/Friendly.h"
-#include "game/shell/GameHooks.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
-#include "tests/support/MatchRun.h"
 
 #include <string>
 
@@ -34,32 +21,7 @@ namespace {
 
 Screen *Start(benchmark::State &state)
 {
-    const std::string folder = MatchRun_BuiltData();
-    if (folder.empty()) {
-        state.SkipWithError("the default data set has not been built");
-        return nullptr;
-    }
-    BenchEngineParams b;
-    b.dataFolder = folder.c_str();
-    b.arenaSize = 64u << 20;
-    if (!BenchEngine_Open(state, b, "no recording device")) return nullptr;
-    GpuNull_SetLogging(Graphics_GetDevice(), 0);
-    GameHooks_Install();
-    // The scene and the footballers' modules, as the game starts them.
-    if (!Camera_IsInitialised()) Camera_Init(nullptr);
-    if (!Light_IsInitialised()) Light_Init(nullptr);
-    if (!Palette_IsInitialised()) Palette_Init(nullptr);
-    if (!DDS_Parser_IsInitialised()) DDS_Parser_Init(nullptr);
-    if (!PreProc_IsInitialised()) PreProc_Init(nullptr);
-    if (!Material_IsInitialised()) Material_Init(nullptr);
-    if (!TSshape_IsInitialised()) TSshape_Init(nullptr);
-    if (!Smodel_IsInitialised()) Smodel_Init(nullptr);
-    if (!NodeModel_IsInitialised()) NodeModel_Init(nullptr);
-    Man_Init();
-    Kit_Init();
-    HeadLoad_Init(0);
-    BodyLoad_Init(0);
-    FrontEnd_Init();
+    if (!BenchFrontEnd_Start(state)) return nullptr;
     FriendlySetup setup{};
     setup.title = "FRIENDLY";
     setup.headerKey = "FRIENDLY_CAPS";
@@ -68,23 +30,14 @@ Screen *Start(benchmark::State &state)
     Screen *screen = ScreenStack_Push("Friendly");
     if (!screen) {
         state.SkipWithError("no friendly screen");
-        FrontEnd_Shutdown();
-        BenchEngine_Stop();
+        BenchFrontEnd_Stop();
         return nullptr;
     }
     for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
     return screen;
 }
 
-void Stop()
-{
-    FrontEnd_Shutdown();
-    BodyLoad_DeInit();
-    HeadLoad_DeInit();
-    Kit_Shutdown();
-    Man_ShutDown();
-    BenchEngine_Stop();
-}
+void Stop() { BenchFrontEnd_Stop(); }
 
 void BM_FriendlyFrame_ScreenWork(benchmark::State &state)
 {

@@ -4,30 +4,17 @@
 // preview's draw does for the kit). Held still, the frame rebuilds no kit
 // texture ("palette writes" counts the kit palettes rewritten per frame) and must
 // cost under 5 % of a frame whose shirt colour changed.
-#include "BenchEngine.h"
+#include "BenchFrontEnd.h"
 
-#include "Core/graphics/DDS_Parser.h"
-#include "Core/graphics/Palette.h"
 #include "Core/graphics/Texture.h"
-#include "Core/scene/Camera.h"
-#include "Core/scene/Light.h"
-#include "Core/scene/Material.h"
-#include "Core/scene/NodeModel.h"
-#include "Core/scene/PreProc.h"
-#include "Core/scene/Smodel.h"
-#include "Core/scene/TSshape.h"
-#include "game/characters/BodyLoad.h"
-#include "game/characters/HeadLoad.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/KitEditor.h"
-#include "game/shell/GameHooks.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/frontend/ScreenStack.h"
 #include "game/ui/gadgets/SettingButton.h"
-#include "tests/support/MatchRun.h"
 
 #include <string>
 
@@ -49,15 +36,7 @@ uint32_t KitPaletteVersions()
     return sum;
 }
 
-void Stop()
-{
-    FrontEnd_Shutdown();
-    BodyLoad_DeInit();
-    HeadLoad_DeInit();
-    Kit_Shutdown();
-    Man_ShutDown();
-    BenchEngine_Stop();
-}
+void Stop() { BenchFrontEnd_Stop(); }
 
 void Frame(Screen *editor)
 {
@@ -67,32 +46,7 @@ void Frame(Screen *editor)
 
 Screen *Start(benchmark::State &state)
 {
-    const std::string folder = MatchRun_BuiltData();
-    if (folder.empty()) {
-        state.SkipWithError("the default data set has not been built");
-        return nullptr;
-    }
-    BenchEngineParams b;
-    b.dataFolder = folder.c_str();
-    b.arenaSize = 64u << 20;
-    if (!BenchEngine_Open(state, b, "no recording device")) return nullptr;
-    GpuNull_SetLogging(Graphics_GetDevice(), 0);
-    GameHooks_Install();
-    // The scene and the footballers' modules, as the game starts them.
-    if (!Camera_IsInitialised()) Camera_Init(nullptr);
-    if (!Light_IsInitialised()) Light_Init(nullptr);
-    if (!Palette_IsInitialised()) Palette_Init(nullptr);
-    if (!DDS_Parser_IsInitialised()) DDS_Parser_Init(nullptr);
-    if (!PreProc_IsInitialised()) PreProc_Init(nullptr);
-    if (!Material_IsInitialised()) Material_Init(nullptr);
-    if (!TSshape_IsInitialised()) TSshape_Init(nullptr);
-    if (!Smodel_IsInitialised()) Smodel_Init(nullptr);
-    if (!NodeModel_IsInitialised()) NodeModel_Init(nullptr);
-    Man_Init();
-    Kit_Init();
-    HeadLoad_Init(0);
-    BodyLoad_Init(0);
-    FrontEnd_Init();
+    if (!BenchFrontEnd_Start(state)) return nullptr;
     KitEditor_SetMode(KITEDITOR_MODE_TEAM);
     Screen *editor = ScreenStack_Push("KitEditor");
     if (!editor || !KitEditor_GetSetting(KITSET_SHIRT_COLOUR1) || !PreviewKit()) {
