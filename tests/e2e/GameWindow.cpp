@@ -398,7 +398,7 @@ GamePicture GameWindow::Grab()
     return p;
 }
 
-void GameWindow::Key(const char *name)
+void GameWindow::Key(const char *name, int holdMs)
 {
     if (!display_ || !window_)
         return;
@@ -409,7 +409,7 @@ void GameWindow::Key(const char *name)
     XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
     XTestFakeKeyEvent(display_, code, True, 0);
     XFlush(display_);
-    usleep(80 * 1000);
+    usleep((useconds_t)holdMs * 1000);
     XTestFakeKeyEvent(display_, code, False, 0);
     XFlush(display_);
     usleep(80 * 1000);

@@ -77,8 +77,8 @@ public:
     bool WaitForWindow(int timeoutMs);
     GamePicture Grab();
     // Presses and releases a key named by its X keysym name ("Return",
-    // "Escape", "Down", ...).
-    void Key(const char *name);
+    // "Escape", "Down", ...), held down for `holdMs`.
+    void Key(const char *name, int holdMs = 80);
     // Moves the pointer to (x, y) inside the window, waits a little for the
     // game to see it there, then clicks the left button (pressed and
     // released at once, as a quick click is).

@@ -502,7 +502,7 @@ TEST_F(GameWindowTest, FullTimeAFriendlyReachesItsResultAndTheMenuQuits)
     }
     CheckKickOff();
 
-    Step("the match runs to full time (the pass key skips the break)");
+    Step("the match runs to full time (the pass key skips the break; the arrows run now and then)");
     GamePicture last = Grab("match-running");
     int frozen = 0;
     bool stats = false;
@@ -520,8 +520,13 @@ TEST_F(GameWindowTest, FullTimeAFriendlyReachesItsResultAndTheMenuQuits)
             Sleep(1000);
             continue;
         }
-        if (screen == "Dummy")
+        if (screen == "Dummy") {
+            // Now and then the human's man runs, as a player's would: a man
+            // left standing on the ball holds play up round him.
+            if (waited % 15000 == 0)
+                game.Key(waited % 30000 == 0 ? "Right" : "Left", 1500);
             game.Key("z");
+        }
         Sleep(3000);
         if (waited % 30000 == 0) {
             GamePicture now = Grab("match");
