@@ -381,6 +381,13 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
                 EXPECT_EQ(played[FIXTURE_AWAY_GOALS], 0);
             }
             EXPECT_EQ(FrontEnd_IsScoreEntryArmed(), 0);
+            // The result screen shows the entered score beside the clubs.
+            for (int side = 0; side < 2; side++) {
+                TextBox *line = Text(s, "PMTeams", side == 0 ? "Team1" : "Team2");
+                const std::string expected =
+                    Upper(WorldDb_GetClubName(side == 0 ? entryHome : entryAway)) + "   " + (side == 0 ? "2" : "0");
+                EXPECT_TRUE(line && line->GetText() && expected == line->GetText()) << side;
+            }
             ScreenStack_GoBack("League");
             settle(kScreenFrames);
             step = LEAGUE_AGAIN;
@@ -398,6 +405,20 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
                           std::to_string(3 * t.won + t.drawn))
                     << row;
             }
+            // The entered 2-0 on the two clubs' lines: won, lost, goals for
+            // and against, points.
+            int linesSeen = 0;
+            for (int row = 1; row <= 8; row++) {
+                const char *name = Text(s, "LeagueTable", Cell("Table1", 0, row))->GetText();
+                const bool home = !std::strcmp(name, WorldDb_GetClubName(entryHome));
+                if (!home && std::strcmp(name, WorldDb_GetClubName(entryAway)) != 0) continue;
+                linesSeen++;
+                const char *expected[7] = {"1", home ? "1" : "0", "0", home ? "0" : "1", home ? "2" : "0", home ? "0" : "2",
+                                           home ? "3" : "0"};
+                for (int c = 0; c < 7; c++)
+                    EXPECT_STREQ(Text(s, "LeagueTable", Cell("Table2", c, row))->GetText(), expected[c]) << name << " " << c;
+            }
+            EXPECT_EQ(linesSeen, 2);
             const uint8_t *next = League_GetNextFixture();
             EXPECT_NE(next, nullptr);
             if (!next) return false;
