@@ -577,6 +577,39 @@ TEST_F(TeamMgmtState, SwapsCarryTheSheetIndexEachRowWasLoadedFromAndFormationCha
     EXPECT_EQ(TeamMgmt_GetRowSheetIndex(2, 0), -1);
 }
 
+// The line-up commit writes the rows to the sheet in the order the chosen
+// formation gives them; the captain and takers are written for the places
+// their players then hold, not the places they were loaded from.
+TEST_F(TeamMgmtState, AfterSwapsAndAnotherFormationTheCommitKeepsTheCaptainAndTakersWithTheirPlayers)
+{
+    Start(1);
+    const int captain = TeamMgmt_GetCaptainRow(0);
+    const int other = captain == 4 ? 5 : 4;
+    const int32_t idCaptain = TeamMgmt_GetRowPlayer(0, captain);
+    Pick(0, TEAMMGMT_MENU_TAKERS);
+    Pick(0, 0);
+    Pick(0, captain); // the first kind's taker is the captain
+    Act(0, LAYOUT_ACTION_BACK);
+    Act(0, LAYOUT_ACTION_BACK);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_LINEUP);
+    Pick(0, captain);
+    Pick(0, other);
+    ASSERT_EQ(TeamMgmt_GetCaptainRow(0), other);
+    ASSERT_EQ(TeamMgmt_GetTakerRow(0, 0), other);
+    Act(0, LAYOUT_ACTION_BACK);
+    Pick(0, TEAMMGMT_MENU_FORMATION);
+    const int chosen = TeamMgmt_GetActivePanel(0) == 3 ? 4 : 3;
+    Pick(0, chosen + 2);
+    ASSERT_EQ(TeamMgmt_GetActivePanel(0), chosen);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_READY);
+    TeamMgmt_Update();
+    TeamMgmt_Update();
+    ASSERT_EQ(TeamMgmt_IsStateActive(), 0);
+    EXPECT_EQ(TeamSheet_GetFormation(0), chosen);
+    EXPECT_EQ(TeamSheet_GetCaptain(0), idCaptain);
+    EXPECT_EQ(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 0)), idCaptain);
+}
+
 TEST_F(TeamMgmtState, TheCustomFormationsPositionsEntryClearsTheElevensPositionValues)
 {
     Start(1);
