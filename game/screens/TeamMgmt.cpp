@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,9 @@ constexpr int kCustomItem = 1;
 constexpr int kClubItem = 0;
 constexpr int kCustomBaseEntries = 13;
 constexpr int kCustomPageEntries = 3;
+// The custom formation's per-player position values (the sheet's slot
+// tactics, in force only in formation 12) as its positions entry clears them.
+constexpr float kCustomPositionCleared = 0.0f;
 constexpr int kConfirmEntries = 3;
 constexpr int kWarningEntries = 5;
 constexpr int kWarningRevert = 3, kWarningReturn = 4;
@@ -94,6 +98,9 @@ struct SideState {
     int waiting = -1;
     int baseKept = 0;
     int subReturn = TEAMMGMT_SUB_MAIN;
+    // The team-sheet index each row was loaded from; a swap carries it with
+    // the row's player, a formation change leaves it.
+    int sheetIndex[kRows] = {};
     char club[64] = {};
 };
 
@@ -124,6 +131,12 @@ int RowOfSheetIndex(int side, int index)
     for (int row = 0; row < kRows; row++)
         if (SheetIndexOfRow(side, row) == index) return row;
     return 0;
+}
+
+// The sheet index of every row as the rows are loaded from the team sheet.
+void LoadSheetIndices(int side)
+{
+    for (int row = 0; row < kRows; row++) s.side[side].sheetIndex[row] = SheetIndexOfRow(side, row);
 }
 
 bool PendingRow(int side, int row, bool incomingOnly)
@@ -488,7 +501,7 @@ void RefreshDetails(int side)
     }
     float stamina = 0.0f;
     if (shown) {
-        const int index = SheetIndexOfRow(side, row);
+        const int index = s.side[side].sheetIndex[row];
         stamina = s.inMatch ? Condition_GetStamina(side, index) : (float)Competition_GetPlayerFitness(id);
     }
     SetBar(TmKeys_StaminaBar(side), barX, (float)(TMKEYS_BAR_Y + TMKEYS_BAR_PITCH * TMKEYS_DETAIL_BARS),
@@ -527,6 +540,7 @@ void SwapRows(int side, int a, int b)
 {
     SideState &st = s.side[side];
     TeamMgmt_SwapRows(side, a, b);
+    if (a >= 0 && b >= 0 && a < kRows && b < kRows) std::swap(st.sheetIndex[a], st.sheetIndex[b]);
     if (Pitch(a) && Pitch(b)) {
         if (st.captainRow == a) st.captainRow = b;
         else if (st.captainRow == b) st.captainRow = a;
@@ -595,6 +609,7 @@ void RevertSide(int side)
     TeamMgmt_LoadFormation(side);
     TeamMgmt_ResetSide(side);
     TeamMgmt_LoadSideFromTeamSheet(side);
+    LoadSheetIndices(side);
     TeamMgmt_UpdateSide(side);
     LoadSideExtras(side);
     ComputeSelectable(side);
@@ -713,6 +728,11 @@ void MenuSelect(int side, int row)
         break;
     case TEAMMGMT_SUB_CUSTOM:
         if (row == 0) {
+            // The eleven start from their formation spots again.
+            for (int slot = 0; slot < kPitchRows; slot++) {
+                TeamSheet_SetSlotTacticA(side, slot, kCustomPositionCleared);
+                TeamSheet_SetSlotTacticB(side, slot, kCustomPositionCleared);
+            }
             st.subState = TEAMMGMT_SUB_CUSTOM_PLAYERS;
             SetCursor(side, 1);
         } else if (row == 1) {
@@ -1197,6 +1217,7 @@ int TeamMgmt_Init()
         TeamMgmt_SetActivePanel(side, TeamSheet_GetFormation(side));
         TeamMgmt_ResetSide(side);
         TeamMgmt_LoadSideFromTeamSheet(side);
+        LoadSheetIndices(side);
         TeamMgmt_UpdateSide(side);
         LoadSideExtras(side);
         Text_SetItemText(TmKeys_ClubName(side), 0, s.side[side].club, 0, 0);
@@ -1337,6 +1358,11 @@ int TeamMgmt_GetSidePanel(int side) { return ValidSide(side) ? s.side[side].pane
 int TeamMgmt_GetSideSubState(int side) { return ValidSide(side) ? s.side[side].subState : TEAMMGMT_SUB_MAIN; }
 int TeamMgmt_GetFirstPick(int side) { return ValidSide(side) ? s.side[side].firstPick : -1; }
 int TeamMgmt_IsSideReady(int side) { return ValidSide(side) ? s.side[side].ready : 0; }
+int TeamMgmt_GetRowSheetIndex(int side, int row)
+{
+    return ValidSide(side) && row >= 0 && row < kRows ? s.side[side].sheetIndex[row] : -1;
+}
+
 int TeamMgmt_GetCaptainRow(int side) { return ValidSide(side) ? s.side[side].captainRow : -1; }
 int TeamMgmt_GetTakerRow(int side, int kind)
 {

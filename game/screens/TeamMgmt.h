@@ -92,6 +92,9 @@ int TeamMgmt_GetSidePanel(int side);
 int TeamMgmt_GetSideSubState(int side);
 int TeamMgmt_GetFirstPick(int side);
 int TeamMgmt_IsSideReady(int side);
+// The team-sheet index the row's player was loaded from (swaps carry it);
+// -1 out of range.
+int TeamMgmt_GetRowSheetIndex(int side, int row);
 int TeamMgmt_GetCaptainRow(int side);
 int TeamMgmt_GetTakerRow(int side, int kind);
 // The set-play entry waiting for its stick direction (-1 none).

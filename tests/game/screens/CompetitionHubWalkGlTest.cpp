@@ -1,8 +1,9 @@
 // The competition hubs as a player meets them, through the game's own start
 // on the offscreen GL device, by the keyboard: an 8-club league with one
 // human club (started as the selection screens start one) on its table,
-// its first round's result typed in on the score-entry screen that the
-// match launch opens,
+// with the score-entry switch on its first round's squads confirmed with
+// Shift held, the result typed in on the score-entry screen that this
+// opens in place of the match,
 // the table again and "CONTINUE" into the controller choice; then an 8-club
 // cup: its opening, the fixtures, the rules summary, the top scorers and
 // back, the results after the human's win, the semi-finals, and the
@@ -16,11 +17,14 @@
 #include "game/data/WorldDb.h"
 #include "game/screens/Commiser.h"
 #include "game/screens/CupIntro.h"
+#include "game/screens/ContSelect.h"
 #include "game/screens/CupScore.h"
 #include "game/screens/Fixtures.h"
 #include "game/screens/League.h"
 #include "game/screens/PresetRule.h"
+#include "game/screens/SquadSelect.h"
 #include "game/screens/StartScrn.h"
+#include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Screen.h"
@@ -175,7 +179,7 @@ int CountShown(Screen *s, const char *panel, const char *column, int columns, in
 TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
 {
     enum Step {
-        WAIT_START, MENU, LEAGUE, ENTRY, ENTRY_RIGHT, ENTRY_CHOSEN, ENTERED, LEAGUE_AGAIN, CONTSELECT, CUPINTRO, FIXTURES, ON_RULES, RULES,
+        WAIT_START, MENU, LEAGUE, TO_CONTSELECT, PLACED, ARROWS, CONDITIONS, SQUADS, ENTRY, ENTRY_RIGHT, ENTRY_CHOSEN, ENTERED, LEAGUE_AGAIN, CONTSELECT, CUPINTRO, FIXTURES, ON_RULES, RULES,
         SCORERS, BACK_ON_FIXTURES, RESULTS, SEMIS, RESULTS_LOST, DONE
     };
     constexpr int kScreenFrames = 3, kKeyFrames = 1;
@@ -184,6 +188,8 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
     std::string expectedName;
     int32_t nextHome = -1, nextAway = -1, entryHome = -1, entryAway = -1;
     const uint8_t *entryFixture = nullptr;
+    int humanSide = 0;
+    bool shiftHeld = false;
     auto press = [&](int key, int settle) {
         GlFrontEndRun_HoldKeys({key});
         wait = 1;
@@ -229,7 +235,11 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
     GlFrontEndRunResult r = GlFrontEndRun_Play(3000, [&](int, int after) {
         if (!after) {
             if (wait == 1) wait = 2;
-            else if (wait == 2) GlFrontEndRun_HoldKeys({}), wait = 0;
+            else if (wait == 2) {
+                if (shiftHeld) GlFrontEndRun_HoldKeys({KEY_LEFT_SHIFT});
+                else GlFrontEndRun_HoldKeys({});
+                wait = 0;
+            }
             return true;
         }
         Screen *s = ScreenStack_GetCurrentScreen();
@@ -270,19 +280,76 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
             if (!next) return false;
             EXPECT_STREQ(Text(s, "NextMatch", "Team1")->GetText(), WorldDb_GetClubName(Competition_GetFixtureHome(next)));
             EXPECT_STREQ(Text(s, "NextMatch", "Team2")->GetText(), WorldDb_GetClubName(Competition_GetFixtureAway(next)));
-            // The result goes in on the score-entry screen, opened by the
-            // match launch as the squad screen arms it with Shift held.
+            // The result goes in on the score-entry screen: with the switch
+            // on, the squads confirmed with Shift held open it in place of
+            // the match.
             entryFixture = next;
             entryHome = Competition_GetFixtureHome(next);
             entryAway = Competition_GetFixtureAway(next);
-            FrontEnd_SetScoreEntryWord(1);
-            EXPECT_EQ(FrontEnd_LaunchMatch(), 0);
+            ScoreEntrySwitch = 1;
+            EXPECT_EQ(FrontEnd_IsScoreEntryArmed(), 0);
+            press(KEY_RETURN, kScreenFrames); // "CONTINUE" has the focus
+            step = TO_CONTSELECT;
+            return true;
+        }
+        case TO_CONTSELECT:
+            EXPECT_STREQ(Current(), "ContSelect");
+            if (std::strcmp(Current(), "ContSelect") != 0) return false;
+            EXPECT_EQ(FrontEnd_GetSideTeam(0), entryHome);
+            EXPECT_EQ(FrontEnd_GetSideTeam(1), entryAway);
+            humanSide = entryHome == Club(0) ? 0 : 1;
+            EXPECT_EQ(FrontEnd_GetSideControl(humanSide), 1);
+            press(humanSide == 0 ? KEY_LEFT : KEY_RIGHT, kKeyFrames);
+            step = PLACED;
+            return true;
+        case PLACED:
+            EXPECT_EQ(ContSelect_GetPortPlace(0), humanSide == 0 ? CONTPLACE_HOME_1 : CONTPLACE_AWAY_1);
+            press(KEY_RETURN, kKeyFrames);
+            step = ARROWS;
+            return true;
+        case ARROWS:
+            press(KEY_RETURN, kScreenFrames);
+            step = CONDITIONS;
+            return true;
+        case CONDITIONS: {
+            EXPECT_STREQ(Current(), "MatchCond");
+            if (std::strcmp(Current(), "MatchCond") != 0) return false;
+            Panel *footer = s->FindPanel("Tooltip");
+            EXPECT_NE(footer, nullptr);
+            if (!footer) return false;
+            EXPECT_EQ(s->SetPortPanel(footer, 0), 0);
+            footer->SetFocus(footer->FindGadget("T1")); // "DONE"
+            press(KEY_RETURN, kScreenFrames);
+            step = SQUADS;
+            return true;
+        }
+        case SQUADS: {
+            EXPECT_STREQ(Current(), "SquadSelect");
+            if (std::strcmp(Current(), "SquadSelect") != 0) return false;
+            EXPECT_EQ(SquadSelect_IsSideDone(1 - humanSide), 1); // the computer's squad
+            Gadget *ok = SquadSelect_GetConfirmBox(humanSide);
+            Panel *info = nullptr;
+            for (int i = 0; ok && i < s->panelRecordCount; i++)
+                for (int g = 0; g < s->panels[i]->gadgetCount; g++)
+                    if (s->panels[i]->gadgets[g] == ok) info = s->panels[i];
+            EXPECT_NE(info, nullptr);
+            if (!info) return false;
+            EXPECT_EQ(s->SetPortPanel(info, 0), 0);
+            info->SetFocus(ok);
+            // Return on the confirm box with Shift held until the squads
+            // are done.
+            shiftHeld = true;
+            GlFrontEndRun_HoldKeys({KEY_LEFT_SHIFT, KEY_RETURN});
+            wait = 1;
             settle(kScreenFrames);
             step = ENTRY;
             return true;
         }
         case ENTRY: {
             EXPECT_STREQ(Current(), "GmeScTool");
+            if (std::strcmp(Current(), "GmeScTool") != 0) return false;
+            shiftHeld = false;
+            GlFrontEndRun_HoldKeys({});
             look(s, "hub-score-entry.bmp", false);
             EXPECT_STREQ(Text(s, "GamScores", "HomeTeamName")->GetText(), WorldDb_GetClubName(entryHome));
             EXPECT_STREQ(Text(s, "GamScores", "AwayTeamName")->GetText(), WorldDb_GetClubName(entryAway));
@@ -314,6 +381,13 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
                 EXPECT_EQ(played[FIXTURE_AWAY_GOALS], 0);
             }
             EXPECT_EQ(FrontEnd_IsScoreEntryArmed(), 0);
+            // The result screen shows the entered score beside the clubs.
+            for (int side = 0; side < 2; side++) {
+                TextBox *line = Text(s, "PMTeams", side == 0 ? "Team1" : "Team2");
+                const std::string expected =
+                    Upper(WorldDb_GetClubName(side == 0 ? entryHome : entryAway)) + "   " + (side == 0 ? "2" : "0");
+                EXPECT_TRUE(line && line->GetText() && expected == line->GetText()) << side;
+            }
             ScreenStack_GoBack("League");
             settle(kScreenFrames);
             step = LEAGUE_AGAIN;
@@ -331,6 +405,20 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
                           std::to_string(3 * t.won + t.drawn))
                     << row;
             }
+            // The entered 2-0 on the two clubs' lines: won, lost, goals for
+            // and against, points.
+            int linesSeen = 0;
+            for (int row = 1; row <= 8; row++) {
+                const char *name = Text(s, "LeagueTable", Cell("Table1", 0, row))->GetText();
+                const bool home = !std::strcmp(name, WorldDb_GetClubName(entryHome));
+                if (!home && std::strcmp(name, WorldDb_GetClubName(entryAway)) != 0) continue;
+                linesSeen++;
+                const char *expected[7] = {"1", home ? "1" : "0", "0", home ? "0" : "1", home ? "2" : "0", home ? "0" : "2",
+                                           home ? "3" : "0"};
+                for (int c = 0; c < 7; c++)
+                    EXPECT_STREQ(Text(s, "LeagueTable", Cell("Table2", c, row))->GetText(), expected[c]) << name << " " << c;
+            }
+            EXPECT_EQ(linesSeen, 2);
             const uint8_t *next = League_GetNextFixture();
             EXPECT_NE(next, nullptr);
             if (!next) return false;
@@ -458,6 +546,7 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
         }
         return true;
     }, &error);
+    ScoreEntrySwitch = 0;
     ASSERT_EQ(r.engineStarted, 1) << error;
     EXPECT_EQ(step, DONE) << "stopped at step " << step << " on " << Current();
 }

@@ -366,6 +366,30 @@ TEST_F(ContConfigTest, StoreKeepsTheLiveTablesInTheSettingsAndSaveIsInForceAtThe
     EXPECT_EQ(Slot(0, 7), green);
 }
 
+TEST_F(ContConfigTest, ASwapSavedStraightAwayIsHeldAtTheNextStart)
+{
+    ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
+    const std::string blue = Label(4), green = Label(7);
+    const int blueSlot = Slot(0, 4), greenSlot = Slot(0, 7);
+    ASSERT_NE(blueSlot, greenSlot);
+    ContConfig_OnRow(Row(4));
+    ContConfig_OnRow(Row(7));
+    EXPECT_EQ(ContConfig_InputFilter(screen, 0, CONTCONFIG_INPUT_SAVE), 0);
+    EXPECT_STREQ(Current(), "Options");
+
+    // The next start: defaults, then the start-up load of the saved game;
+    // the screen opened again shows the swapped labels.
+    GameSettings_Reset();
+    Restore(0);
+    ASSERT_EQ(Slot(0, 4), blueSlot);
+    SaveFlow_AutoLoad();
+    EXPECT_EQ(Slot(0, 4), greenSlot);
+    EXPECT_EQ(Slot(0, 7), blueSlot);
+    ScreenStack_Push("ContConfig");
+    EXPECT_EQ(Label(4), green);
+    EXPECT_EQ(Label(7), blue);
+}
+
 TEST_F(ContConfigTest, UpAndDownCrossBetweenTheFaceButtonsAndTheSticks)
 {
     Panel *buttons = screen->FindPanel("Buttons");

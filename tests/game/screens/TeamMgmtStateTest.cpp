@@ -537,6 +537,105 @@ TEST_F(TeamMgmtState, TakersFollowSwapsOfOutfieldPitchRowsButNotSwapsWithTheKeep
     EXPECT_EQ(TeamMgmt_GetTakerRow(0, 4), 7);
 }
 
+TEST_F(TeamMgmtState, SwapsCarryTheSheetIndexEachRowWasLoadedFromAndFormationChangesLeaveIt)
+{
+    Start(1);
+    // As loaded, each row's index is where its player stands in the sheet.
+    for (int row = 0; row < TEAMMGMT_ROWS; row++)
+        EXPECT_EQ(TeamSheet_GetPlayer(0, TeamMgmt_GetRowSheetIndex(0, row)), TeamMgmt_GetRowPlayer(0, row)) << row;
+    const int before2 = TeamMgmt_GetRowSheetIndex(0, 2), before6 = TeamMgmt_GetRowSheetIndex(0, 6);
+    const int before12 = TeamMgmt_GetRowSheetIndex(0, 12);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_LINEUP);
+    Pick(0, 2);
+    Pick(0, 6);
+    Pick(0, 6);
+    Pick(0, 12); // a pitch row with a bench row
+    EXPECT_EQ(TeamMgmt_GetRowSheetIndex(0, 2), before6);
+    EXPECT_EQ(TeamMgmt_GetRowSheetIndex(0, 6), before12);
+    EXPECT_EQ(TeamMgmt_GetRowSheetIndex(0, 12), before2);
+    // Another formation lays the rows out again but each row keeps the
+    // index its player came from.
+    Act(0, LAYOUT_ACTION_BACK);
+    Pick(0, TEAMMGMT_MENU_FORMATION);
+    const int kept = TeamMgmt_GetActivePanel(0);
+    const int other = kept == 0 ? 1 : 0;
+    Pick(0, other + 2);
+    ASSERT_EQ(TeamMgmt_GetActivePanel(0), other);
+    for (int row = 0; row < TEAMMGMT_ROWS; row++)
+        EXPECT_EQ(TeamSheet_GetPlayer(0, TeamMgmt_GetRowSheetIndex(0, row)), TeamMgmt_GetRowPlayer(0, row)) << row;
+    // A revert loads the indices afresh with the rows.
+    Act(0, LAYOUT_ACTION_BACK);
+    Act(0, LAYOUT_ACTION_BACK);
+    ASSERT_EQ(TeamMgmt_GetSidePanel(0), TEAMMGMT_PANEL_MENU);
+    Pick(0, TEAMMGMT_MENU_WARNING);
+    Act(0, LAYOUT_ACTION_UP);
+    Act(0, LAYOUT_ACTION_SELECT);
+    EXPECT_EQ(TeamMgmt_GetRowSheetIndex(0, 12), 12);
+    for (int row = 0; row < TEAMMGMT_ROWS; row++)
+        EXPECT_EQ(TeamSheet_GetPlayer(0, TeamMgmt_GetRowSheetIndex(0, row)), TeamMgmt_GetRowPlayer(0, row)) << row;
+    EXPECT_EQ(TeamMgmt_GetRowSheetIndex(0, TEAMMGMT_ROWS), -1);
+    EXPECT_EQ(TeamMgmt_GetRowSheetIndex(2, 0), -1);
+}
+
+// The line-up commit writes the rows to the sheet in the order the chosen
+// formation gives them; the captain and takers are written for the places
+// their players then hold, not the places they were loaded from.
+TEST_F(TeamMgmtState, AfterSwapsAndAnotherFormationTheCommitKeepsTheCaptainAndTakersWithTheirPlayers)
+{
+    Start(1);
+    const int captain = TeamMgmt_GetCaptainRow(0);
+    const int other = captain == 4 ? 5 : 4;
+    const int32_t idCaptain = TeamMgmt_GetRowPlayer(0, captain);
+    Pick(0, TEAMMGMT_MENU_TAKERS);
+    Pick(0, 0);
+    Pick(0, captain); // the first kind's taker is the captain
+    Act(0, LAYOUT_ACTION_BACK);
+    Act(0, LAYOUT_ACTION_BACK);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_LINEUP);
+    Pick(0, captain);
+    Pick(0, other);
+    ASSERT_EQ(TeamMgmt_GetCaptainRow(0), other);
+    ASSERT_EQ(TeamMgmt_GetTakerRow(0, 0), other);
+    Act(0, LAYOUT_ACTION_BACK);
+    Pick(0, TEAMMGMT_MENU_FORMATION);
+    const int chosen = TeamMgmt_GetActivePanel(0) == 3 ? 4 : 3;
+    Pick(0, chosen + 2);
+    ASSERT_EQ(TeamMgmt_GetActivePanel(0), chosen);
+    TeamMgmt_SwitchPanel(0, TEAMMGMT_PANEL_READY);
+    TeamMgmt_Update();
+    TeamMgmt_Update();
+    ASSERT_EQ(TeamMgmt_IsStateActive(), 0);
+    EXPECT_EQ(TeamSheet_GetFormation(0), chosen);
+    EXPECT_EQ(TeamSheet_GetCaptain(0), idCaptain);
+    EXPECT_EQ(TeamSheet_GetPlayer(0, TeamSheet_GetTaker(0, 0)), idCaptain);
+}
+
+TEST_F(TeamMgmtState, TheCustomFormationsPositionsEntryClearsTheElevensPositionValues)
+{
+    Start(1);
+    for (int side = 0; side < 2; side++)
+        for (int slot = 0; slot < TEAMMGMT_PITCH_ROWS; slot++) {
+            TeamSheet_SetSlotTacticA(side, slot, 0.5f);
+            TeamSheet_SetSlotTacticB(side, slot, -0.5f);
+        }
+    Pick(0, TEAMMGMT_MENU_CUSTOM);
+    ASSERT_EQ(TeamMgmt_GetSideSubState(0), TEAMMGMT_SUB_CUSTOM);
+    // The base entry leaves them.
+    Pick(0, 1);
+    Act(0, LAYOUT_ACTION_BACK);
+    ASSERT_EQ(TeamMgmt_GetSideSubState(0), TEAMMGMT_SUB_CUSTOM);
+    EXPECT_NE(TeamSheet_GetSlotTacticA(0, 4), 0.0f);
+    Pick(0, 0);
+    EXPECT_EQ(TeamMgmt_GetSideSubState(0), TEAMMGMT_SUB_CUSTOM_PLAYERS);
+    for (int slot = 0; slot < TEAMMGMT_PITCH_ROWS; slot++) {
+        EXPECT_EQ(TeamSheet_GetSlotTacticA(0, slot), 0.0f) << slot;
+        EXPECT_EQ(TeamSheet_GetSlotTacticB(0, slot), 0.0f) << slot;
+        // The other side's stay.
+        EXPECT_NE(TeamSheet_GetSlotTacticA(1, slot), 0.0f) << slot;
+        EXPECT_NE(TeamSheet_GetSlotTacticB(1, slot), 0.0f) << slot;
+    }
+}
+
 TEST_F(TeamMgmtState, TheCustomFormationsBaseListPreviewsAndBackRestoresTheBase)
 {
     Start(1);

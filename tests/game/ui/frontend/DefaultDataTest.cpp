@@ -1,5 +1,8 @@
 #include "Core/file/BigFile.h"
 #include "Core/file/File.h"
+#include "game/common/Tweak.h"
+#include "game/common/TweakMenu.h"
+#include "game/screens/Debug.h"
 #include "game/shell/GameHooks.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/PanelTemplate.h"
@@ -125,15 +128,68 @@ TEST(FrontEndDefaultData, EveryShippedScriptLoadsAndBinds)
     for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
     options->Input(0, SCREENINPUT_BACK);
     ASSERT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
-    // The tweak screen, reached by name only, shows the time-stamp line and
-    // leaves with back.
+    // The tweak screen, reached by name only, over the pages the program
+    // registers at start: it lists their titles and the time-stamp line.
+    TweakMenu_RegisterAll();
     ASSERT_NE(ScreenStack_Push("Debug"), nullptr);
+    Screen *debug = ScreenStack_GetCurrentScreen();
     for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
-    TextBox *info = dynamic_cast<TextBox *>(ScreenStack_GetCurrentScreen()->FindPanelGadget("DebugMenu", "Info"));
+    TextBox *info = dynamic_cast<TextBox *>(debug->FindPanelGadget("DebugMenu", "Info"));
     ASSERT_NE(info, nullptr);
     EXPECT_STREQ(info->GetText(), "Tweaks File Not Loaded!");
-    ScreenStack_GetCurrentScreen()->Input(0, SCREENINPUT_BACK);
+    const TweakPage *tweakPages = TweakMenu_GetPages();
+    ASSERT_GT(TweakMenu_GetPageCount(), 0);
+    TextBox *firstTitle = dynamic_cast<TextBox *>(debug->FindPanelGadget("DebugMenu", "MenuTitles"));
+    ASSERT_NE(firstTitle, nullptr);
+    EXPECT_STREQ(firstTitle->GetText(), tweakPages[0].title);
+    // A page opened lists its items; Right steps an integer or real item
+    // and, against the snapshot a tweak script leaves, the item and its
+    // page's title take the changed tints.
+    TweakHooks tweakHooks{};
+    tweakHooks.runScript = [](const char *, uint32_t, const char *, TweakEntryFn) { return true; };
+    Tweak_SetHooks(&tweakHooks);
+    ASSERT_TRUE(Tweak_RunScript(TweakMenu_GetPages(), "-", 1));
+    int page = -1, item = -1;
+    for (int p = 0; p < TweakMenu_GetPageCount() && p < DEBUG_TITLE_ROWS && page < 0; p++)
+        for (int k = 0; k < tweakPages[p].count && k < DEBUG_ITEM_ROWS; k++) {
+            const TweakItem &it = tweakPages[p].items[k];
+            if (it.callback || it.toggleVar) continue;
+            if (it.intVar ? *it.intVar + it.intStep > it.intMax : *it.floatVar + it.floatStep > it.floatMax) continue;
+            page = p, item = k;
+            break;
+        }
+    ASSERT_GE(page, 0);
+    const std::string titleName = page == 0 ? "MenuTitles" : "MenuTitles_00_" + std::string(page < 10 ? "0" : "") + std::to_string(page);
+    const std::string itemName = item == 0 ? "MenuPages" : "MenuPages_00_" + std::string(item < 10 ? "0" : "") + std::to_string(item);
+    Panel *titlesPanel = debug->FindPanel("DebugMenu");
+    Panel *itemsPanel = debug->FindPanel("DebugPages");
+    ASSERT_TRUE(titlesPanel && itemsPanel);
+    titlesPanel->SetFocus(titlesPanel->FindGadget(titleName.c_str()));
+    debug->Input(0, SCREENINPUT_SELECT);
+    EXPECT_EQ(Debug_GetPage(), page);
+    TextBox *itemBox = dynamic_cast<TextBox *>(itemsPanel->FindGadget(itemName.c_str()));
+    TextBox *titleBox = dynamic_cast<TextBox *>(titlesPanel->FindGadget(titleName.c_str()));
+    ASSERT_TRUE(itemBox && titleBox);
+    EXPECT_STREQ(itemBox->GetText(), tweakPages[page].items[item].label);
+    EXPECT_EQ(itemBox->colour, DEBUG_ITEM_PLAIN);
+    EXPECT_EQ(titleBox->textColour, DEBUG_TITLE_PLAIN);
+    const TweakItem &stepped = tweakPages[page].items[item];
+    const float before = stepped.intVar ? (float)*stepped.intVar : *stepped.floatVar;
+    itemsPanel->SetFocus(itemBox);
+    debug->Input(0, SCREENINPUT_RIGHT);
+    EXPECT_GT(stepped.intVar ? (float)*stepped.intVar : *stepped.floatVar, before);
+    EXPECT_EQ(itemBox->colour, DEBUG_ITEM_CHANGED);
+    EXPECT_EQ(titleBox->textColour, DEBUG_TITLE_CHANGED);
+    // Back twice leaves.
+    debug->Input(0, SCREENINPUT_BACK);
+    EXPECT_EQ(Debug_GetPage(), DEBUG_NO_PAGE);
+    EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("Debug"));
+    debug->Input(0, SCREENINPUT_BACK);
     EXPECT_TRUE(ScreenStack_IsCurrentScreenNamed("TestScreen"));
+    Tweak_SetHooks(nullptr);
+    Tweak_ResetValues();
+    TweakMenu_Reset();
+    TweakMenu_ClearRegistered();
     for (int i = 0; i < 30; i++) Screen_UpdateAll(FRONTEND_STEP);
     EXPECT_EQ(ScreenStack_GetDepth(), 2);
     // Every background a script names, and those the screens' code names,
