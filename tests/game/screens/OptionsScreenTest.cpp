@@ -369,7 +369,10 @@ TEST_F(ContConfigTest, StoreKeepsTheLiveTablesInTheSettingsAndSaveIsInForceAtThe
 TEST_F(ContConfigTest, ASwapSavedStraightAwayIsHeldAtTheNextStart)
 {
     ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
-    const std::string blue = Label(4), green = Label(7);
+    // Read as the rows' actions: the start-up load sets the saved language,
+    // whose texts this world does not hold.
+    const int blue = ContConfig_GetRowAction(4), green = ContConfig_GetRowAction(7);
+    ASSERT_NE(blue, green);
     const int blueSlot = Slot(0, 4), greenSlot = Slot(0, 7);
     ASSERT_NE(blueSlot, greenSlot);
     ContConfig_OnRow(Row(4));
@@ -386,8 +389,8 @@ TEST_F(ContConfigTest, ASwapSavedStraightAwayIsHeldAtTheNextStart)
     EXPECT_EQ(Slot(0, 4), greenSlot);
     EXPECT_EQ(Slot(0, 7), blueSlot);
     ScreenStack_Push("ContConfig");
-    EXPECT_EQ(Label(4), green);
-    EXPECT_EQ(Label(7), blue);
+    EXPECT_EQ(ContConfig_GetRowAction(4), green);
+    EXPECT_EQ(ContConfig_GetRowAction(7), blue);
 }
 
 TEST_F(ContConfigTest, UpAndDownCrossBetweenTheFaceButtonsAndTheSticks)
