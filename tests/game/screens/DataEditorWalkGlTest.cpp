@@ -3,11 +3,17 @@
 // player names of the first club with a name typed in and back answered
 // "Yes" (nothing written), a club renamed and kept on "CONTINUE", a
 // competition renamed to the name that arms score entry and shown again
-// when the editor opens anew, "SAVE_AND_EXIT" writing the record, and the
-// friendly's team choice showing the new club name; then a new start on the
-// same documents folder, whose start-up load shows the saved names again.
-// Typed characters go in as the window's character messages do.
+// when the editor opens anew, a player renamed and "SAVE_AND_EXIT" writing
+// the record, and the friendly's team choice showing the new club name;
+// then a new start on the same documents folder, whose start-up load shows
+// the saved player, club and competition names again. Each screen's frame
+// is read back and looked at. Typed characters go in as the window's
+// character messages do.
+#include "Core/text/Language.h"
+#include "game/characters/Kit.h"
+#include "game/characters/Man.h"
 #include "game/data/DataEdit.h"
+#include "game/data/SquadPick.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/screens/CompName.h"
@@ -22,6 +28,7 @@
 #include "game/ui/frontend/Popup.h"
 #include "game/ui/frontend/Screen.h"
 #include "game/ui/gadgets/EditableBox.h"
+#include "game/ui/gadgets/GameGadget.h"
 #include "game/ui/gadgets/SettingButton.h"
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
@@ -76,6 +83,58 @@ int SavedFiles(const char *prefix)
     return n;
 }
 
+const char *Subtitle(int mode) { return Language_GetString(DataEditor_GetSubtitleKey(mode), LANGUAGE_FRONTEND); }
+
+// The player-name rows of the club: "I.Surname" from the database (the
+// stored names are the database's on entry), the category and the stars of
+// the squad pick, the stars shown.
+void ExpectPlayerRows(Screen *s, int32_t club)
+{
+    int32_t squad[WORLDDB_SQUAD_SIZE];
+    ASSERT_TRUE(WorldDb_GetClubPlayerIds(club, squad));
+    const SquadPick *pick = FrontEnd_GetSquadPick(0);
+    for (int k = 0; k < NAMEEDIT_ROWS; k++) {
+        const char *text = NameEdit_GetRowText(k);
+        ASSERT_NE(text, nullptr);
+        if (squad[k] == -1) continue;
+        const char *first = WorldDb_GetPlayerFirstName(squad[k]);
+        EXPECT_EQ(text[0], first && first[0] ? first[0] : ' ') << k;
+        EXPECT_EQ(text[1], '.') << k;
+        EXPECT_STREQ(text + 2, std::string(WorldDb_GetPlayerSurname(squad[k])).substr(0, NAMEEDIT_NAME_CHARS - 2).c_str()) << k;
+        const char *type = k < NAMEEDIT_COLUMN_ROWS ? "PlayerTypeBox" : "PlayerTypeBox2";
+        const char *star = k < NAMEEDIT_COLUMN_ROWS ? "StarBox" : "StarBox2";
+        std::vector<Gadget *> types(NAMEEDIT_COLUMN_ROWS), stars(NAMEEDIT_COLUMN_ROWS);
+        DataEditor_FindGrid(s->FindPanel("DataEdit"), type, types.data(), NAMEEDIT_COLUMN_ROWS);
+        DataEditor_FindGrid(s->FindPanel("DataEdit"), star, stars.data(), NAMEEDIT_COLUMN_ROWS);
+        const TextBox *category = dynamic_cast<const TextBox *>(types[k % NAMEEDIT_COLUMN_ROWS]);
+        ASSERT_TRUE(category && category->GetText()) << k;
+        EXPECT_STREQ(category->GetText(), SquadPick_GetCategoryName(pick, squad[k])) << k;
+        EXPECT_STRNE(category->GetText(), NAMEEDIT_TYPE_PLACEHOLDER) << k;
+        const StarsBox *rating = dynamic_cast<const StarsBox *>(stars[k % NAMEEDIT_COLUMN_ROWS]);
+        ASSERT_NE(rating, nullptr) << k;
+        EXPECT_FALSE(rating->IsHidden()) << k;
+        EXPECT_EQ(rating->GetValue(), (float)SquadPick_GetPlayerStars(pick, squad[k])) << k;
+    }
+}
+
+// The preview footballer wears the club's home strip: his shirt and socks
+// take the club's kit colours.
+void ExpectClubKit(int32_t club)
+{
+    Man *man = FePreview_GetModel(0);
+    Kit *kit = man ? Man_GetKit(man) : nullptr;
+    const KitRecord *record = Kit_GetRecord(club);
+    ASSERT_TRUE(kit && record);
+    const KitStrip &strip = record->strips[kit->strip == 1 ? 0 : 1];
+    int shirtPart = -1;
+    for (int p : {6, 7, 5})
+        if (shirtPart < 0 && kit->parts[p]) shirtPart = p;
+    ASSERT_GE(shirtPart, 0);
+    EXPECT_EQ(kit->colourCache[0][shirtPart], WorldDb_GetKitColour(strip.shirt[0]));
+    ASSERT_NE(kit->parts[1], nullptr);
+    EXPECT_EQ(kit->colourCache[0][1], WorldDb_GetKitColour(strip.socks[0]));
+}
+
 int AnswerYes(int, const char *const[3], int) { return SAVEFLOW_ANSWER_YES; }
 const SaveGameHooks kAnswerYes = {nullptr, AnswerYes, nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -94,32 +153,36 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
     TestTempDir kept;
     int32_t club = -1, player = -1, renamed = -1;
     std::string surname;
+    std::vector<uint32_t> frame;
     const std::vector<KeyWalkStep> steps = {
-        {"menu", [](Screen *) { return !std::strcmp(Current(), "TestScreen"); }, 0, 0, nullptr, 0},
+        {"menu", [](Screen *) { return !std::strcmp(Current(), "TestScreen"); }, 0, 0,
+         [&](Screen *) { frame = GlFixture_ReadBackBuffer(); }, 0},
         {"name editor button", [](Screen *s) { return FocusIs(s, "Name_Editor"); }, KEY_DOWN, 12, nullptr, KEY_RETURN},
-        {"name menu", [](Screen *) { return !std::strcmp(Current(), "NameEdMenu"); }, 0, 0, nullptr, 0},
+        {"name menu", [](Screen *) { return !std::strcmp(Current(), "NameEdMenu"); }, 0, 0,
+         [&](Screen *s) {
+             KeyWalk_LookAtFrame(s, "NameEdMenu", nullptr, &frame, "walk-nameedmenu.bmp");
+             for (const char *b : {"CompNames", "TeamNames", "PlayerNames"})
+                 EXPECT_FALSE(!s->FindPanelGadget("NameEd", b) || s->FindPanelGadget("NameEd", b)->IsHidden()) << b;
+         },
+         0},
         {"player names button", [](Screen *s) { return FocusIs(s, "PlayerNames"); }, KEY_DOWN, 4, nullptr, KEY_RETURN},
         {"player names", [](Screen *s) { return !std::strcmp(Current(), "DataEditor") && FocusIs(s, "NamesBox"); }, 0, 0,
          [&](Screen *s) {
              EXPECT_EQ(DataEditor_GetMode(), DATAEDITOR_MODE_PLAYERS);
              EXPECT_STREQ(PortPanel(s), "DataEdit");
              club = DataEditor_GetSelectedClub();
+             // The first club of the first league.
+             EXPECT_EQ(club, PreMatchV_GetListClub(0, 0, 0, 0));
              EXPECT_EQ(NameEdit_GetClub(), club);
              int32_t squad[WORLDDB_SQUAD_SIZE];
              ASSERT_TRUE(WorldDb_GetClubPlayerIds(club, squad));
              player = squad[0];
              surname = WorldDb_GetPlayerSurname(player);
-             // Sixteen rows of "I.Surname".
-             for (int k = 0; k < NAMEEDIT_ROWS; k++) {
-                 const char *text = NameEdit_GetRowText(k);
-                 ASSERT_NE(text, nullptr);
-                 if (squad[k] == -1) continue;
-                 EXPECT_EQ(text[1], '.') << k;
-                 EXPECT_STREQ(text + 2, std::string(WorldDb_GetPlayerSurname(squad[k])).substr(0, 14).c_str()) << k;
-             }
+             // Sixteen rows of "I.Surname" with categories and stars.
+             ExpectPlayerRows(s, club);
              EXPECT_GT(FePreview_GetKitBuilds(), 0);
-             EXPECT_GT(KeyWalk_Lit(GlFixture_ReadBackBuffer()), 0.2);
-             KeyWalk_SaveGrab("walk-dataeditor-players.bmp");
+             ExpectClubKit(club);
+             KeyWalk_LookAtFrame(s, "DataEditor", Subtitle(DATAEDITOR_MODE_PLAYERS), &frame, "walk-dataeditor-players.bmp");
          },
          KEY_RETURN},
         {"typing", [](Screen *s) { return Editing(s, "DataEdit", "NamesBox"); }, 0, 0, [](Screen *) { TypeChars("QZed"); },
@@ -147,7 +210,10 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
              ASSERT_GT(count, 0);
              renamed = ids[0];
              EXPECT_EQ(BoxText(s, "TeamEdit", "TeamBox"), std::string(WorldDb_GetClubName(renamed)).substr(0, 14));
-             KeyWalk_SaveGrab("walk-dataeditor-teams.bmp");
+             // The preview wears the focused club's home strip.
+             EXPECT_EQ(DataEditor_GetSelectedClub(), renamed);
+             ExpectClubKit(renamed);
+             KeyWalk_LookAtFrame(s, "DataEditor", Subtitle(DATAEDITOR_MODE_TEAMS), &frame, "walk-dataeditor-teams.bmp");
          },
          KEY_RETURN},
         {"typing a club", [](Screen *s) { return Editing(s, "TeamEdit", "TeamBox"); }, 0, 0,
@@ -165,12 +231,13 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
          [&](Screen *) { EXPECT_STREQ(WorldDb_GetClubName(renamed), "Aaronvale"); }, 0},
         {"competition names button", [](Screen *s) { return FocusIs(s, "CompNames"); }, KEY_UP, 4, nullptr, KEY_RETURN},
         {"competition names", [](Screen *s) { return !std::strcmp(Current(), "DataEditor") && FocusIs(s, "TeamBox"); }, 0, 0,
-         [](Screen *s) {
+         [&](Screen *s) {
              EXPECT_EQ(DataEditor_GetMode(), DATAEDITOR_MODE_COMPETITIONS);
              EXPECT_GT(CompName_GetListedCount(), 0);
              EXPECT_STREQ(PortPanel(s), "CompEdit");
              EXPECT_EQ(ScoreEntrySwitch, 0);
-             KeyWalk_SaveGrab("walk-dataeditor-competitions.bmp");
+             KeyWalk_LookAtFrame(s, "DataEditor", Subtitle(DATAEDITOR_MODE_COMPETITIONS), &frame,
+                                 "walk-dataeditor-competitions.bmp");
          },
          KEY_RETURN},
         {"typing a name", [](Screen *s) { return Editing(s, "CompEdit", "TeamBox"); }, 0, 0,
@@ -192,8 +259,33 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
              EXPECT_EQ(DataEditor_GetMode(), DATAEDITOR_MODE_COMPETITIONS);
              EXPECT_EQ(BoxText(s, "CompEdit", "TeamBox").rfind("Pindlecorvat", 0), 0u);
              EXPECT_EQ(SavedFiles("DataEdit"), 0);
+             // Armed once: the name seen again does not set it anew.
+             ScoreEntrySwitch = 0;
+         },
+         KEY_ESCAPE},
+        {"left unasked", [](Screen *) { return !std::strcmp(Current(), "NameEdMenu"); }, 0, 0,
+         [](Screen *) {
+             EXPECT_FALSE(Popup_IsAnyPortOnPopup());
+             EXPECT_EQ(ScoreEntrySwitch, 0);
+             ScoreEntrySwitch = 1;
          },
          0},
+        {"player names button again", [](Screen *s) { return FocusIs(s, "PlayerNames"); }, KEY_DOWN, 4, nullptr, KEY_RETURN},
+        {"player names again", [](Screen *s) { return !std::strcmp(Current(), "DataEditor") && FocusIs(s, "NamesBox"); }, 0,
+         0,
+         [&](Screen *s) {
+             EXPECT_EQ(DataEditor_GetSelectedClub(), club);
+             // The name left with "Yes" was never written: the database's.
+             ExpectPlayerRows(s, club);
+             EXPECT_NE(std::string(NameEdit_GetRowText(0)).rfind("Q.Zed", 0), 0u);
+         },
+         KEY_RETURN},
+        {"typing again", [](Screen *s) { return Editing(s, "DataEdit", "NamesBox"); }, 0, 0, [](Screen *) { TypeChars("QZed"); },
+         0},
+        {"typed again", [](Screen *s) { return BoxText(s, "DataEdit", "NamesBox").rfind("Q.Zed", 0) == 0; }, 0, 0, nullptr,
+         KEY_RETURN},
+        {"stored again", [](Screen *s) { return !Editing(s, "DataEdit", "NamesBox") && DataEditor_IsChanged(); }, 0, 0,
+         nullptr, 0},
         {"save and exit", [](Screen *s) { return !std::strcmp(PortPanel(s), "Tooltip") && FocusIs(s, "T2"); }, KEY_DOWN, 16,
          [](Screen *) {
              // The save layer asks its own questions (a new game folder) in a
@@ -206,6 +298,9 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
          [&](Screen *) {
              SaveFlow_Install();
              CopySaves(getenv("TW_DOCUMENTS_DIR"), kept.path);
+             // The save also wrote the names into the database.
+             EXPECT_EQ(std::string(WorldDb_GetPlayerSurname(player)).rfind("Zed", 0), 0u);
+             EXPECT_STREQ(WorldDb_GetPlayerFirstName(player), "Q");
          },
          KEY_ESCAPE},
         {"main menu", [](Screen *) { return !std::strcmp(Current(), "TestScreen"); }, 0, 0, nullptr, 0},
@@ -221,7 +316,7 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
              bool shown = false;
              for (int i = 0; i < team->GetItemCount(); i++) shown = shown || !std::strcmp(team->items[i], "Aaronvale");
              EXPECT_TRUE(shown);
-             KeyWalk_SaveGrab("walk-dataeditor-friendly.bmp");
+             KeyWalk_LookAtFrame(s, "Friendly", nullptr, &frame, "walk-dataeditor-friendly.bmp");
          },
          0},
     };
@@ -237,6 +332,7 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
          [&](Screen *) {
              SaveFlow_Install();
              EXPECT_STREQ(WorldDb_GetClubName(renamed), "Aaronvale");
+             EXPECT_EQ(std::string(WorldDb_GetPlayerSurname(player)).rfind("Zed", 0), 0u);
          },
          0},
         {"name editor button", [](Screen *s) { return FocusIs(s, "Name_Editor"); }, KEY_DOWN, 12, nullptr, KEY_RETURN},
@@ -254,6 +350,14 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
              for (int i = 0; i < count; i++) shown = shown || ids[i] == renamed;
              EXPECT_TRUE(shown);
              EXPECT_STREQ(PreMatchV_GetTeamName(renamed), "Aaronvale");
+         },
+         KEY_ESCAPE},
+        {"player names button", [](Screen *s) { return !std::strcmp(Current(), "NameEdMenu") && FocusIs(s, "PlayerNames"); },
+         KEY_DOWN, 4, nullptr, KEY_RETURN},
+        {"player names", [](Screen *s) { return !std::strcmp(Current(), "DataEditor") && FocusIs(s, "NamesBox"); }, 0, 0,
+         [&](Screen *) {
+             EXPECT_EQ(NameEdit_GetClub(), club);
+             EXPECT_EQ(std::string(NameEdit_GetRowText(0)).rfind("Q.Zed", 0), 0u);
          },
          0},
     };
