@@ -9,7 +9,9 @@
 // the saved player, club and competition names again. Each screen's frame
 // is read back and looked at. Typed characters go in as the window's
 // character messages do.
+#include "Core/scene/Camera.h"
 #include "Core/text/Language.h"
+#include "game/ui/frontend/Panel.h"
 #include "game/characters/Kit.h"
 #include "game/characters/Man.h"
 #include "game/data/DataEdit.h"
@@ -135,6 +137,22 @@ void ExpectClubKit(int32_t club)
     EXPECT_EQ(kit->colourCache[0][1], WorldDb_GetKitColour(strip.socks[0]));
 }
 
+// The preview footballer stands clear of the list: his chest and either
+// side of it (seen by the row's camera, in the 640 x 480 projection) lie
+// outside the list panel's content, brought into the 640 x 512 layout.
+void ExpectPreviewClearOf(Screen *s, const char *list)
+{
+    CameraRecord *camera = FePreview_GetCameraRecord(0);
+    Panel *panel = s->FindPanel(list);
+    ASSERT_TRUE(camera && panel) << list;
+    const Vector4 chest{0.0f, 1.3f, 0.0f, 1.0f};
+    Vector4 at;
+    Camera_ProjectToScreen(camera, &at, &chest);
+    const float y = at.y * 512.0f / 480.0f;
+    for (float dx : {-12.0f, 0.0f, 12.0f})
+        EXPECT_FALSE(panel->ContentContains(at.x + dx, y)) << list << " at " << at.x + dx << ", " << y;
+}
+
 int AnswerYes(int, const char *const[3], int) { return SAVEFLOW_ANSWER_YES; }
 const SaveGameHooks kAnswerYes = {nullptr, AnswerYes, nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -182,6 +200,7 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
              ExpectPlayerRows(s, club);
              EXPECT_GT(FePreview_GetKitBuilds(), 0);
              ExpectClubKit(club);
+             ExpectPreviewClearOf(s, "DataEdit");
              KeyWalk_LookAtFrame(s, "DataEditor", Subtitle(DATAEDITOR_MODE_PLAYERS), &frame, "walk-dataeditor-players.bmp");
          },
          KEY_RETURN},
@@ -213,6 +232,7 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
              // The preview wears the focused club's home strip.
              EXPECT_EQ(DataEditor_GetSelectedClub(), renamed);
              ExpectClubKit(renamed);
+             ExpectPreviewClearOf(s, "TeamEdit");
              KeyWalk_LookAtFrame(s, "DataEditor", Subtitle(DATAEDITOR_MODE_TEAMS), &frame, "walk-dataeditor-teams.bmp");
          },
          KEY_RETURN},
