@@ -215,7 +215,18 @@ TEST(DataEditorWalkGl, PlayerTeamAndCompetitionNamesByKeyboard)
          },
          0, 0, nullptr, KEY_ESCAPE},
         {"asks", [](Screen *) { return Popup_IsAnyPortOnPopup(); }, 0, 0,
-         [](Screen *) { EXPECT_STREQ(Current(), "DataEditor"); }, 0},
+         [](Screen *s) {
+             EXPECT_STREQ(Current(), "DataEditor");
+             // The question is the one about leaving the new names unused,
+             // "No" first.
+             Panel *popup = Popup_FindInstance("Popup_YN", s);
+             ASSERT_NE(popup, nullptr);
+             const TextBox *text = dynamic_cast<const TextBox *>(popup->FindGadget("Text"));
+             ASSERT_TRUE(text && text->GetText());
+             EXPECT_STREQ(text->GetText(), Language_GetString("DATABACKASK_UN", LANGUAGE_FRONTEND));
+             EXPECT_TRUE(FocusIs(s, "No"));
+         },
+         0},
         {"yes", [](Screen *s) { return FocusIs(s, "Yes"); }, KEY_LEFT, 4, nullptr, KEY_RETURN},
         {"left without writing", [](Screen *) { return !std::strcmp(Current(), "NameEdMenu"); }, 0, 0,
          [&](Screen *) { EXPECT_EQ(std::string(WorldDb_GetPlayerSurname(player)), surname); }, 0},
