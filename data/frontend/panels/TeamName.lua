@@ -9,7 +9,7 @@ TeamName = {
     TeamBox = { family = "EditableBox", spriteset = { false, false, false, false, "Button_Focus" }, pos = { 0, 0 }, wh = { 160, 16 }, font = "SwissLi_13", text = "",
                 justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, colour = { 0.19, 0.5, 0.88, 1 },
                 tooltips = { { "SELECT", "EDIT_NAME_TT" } }, layer = 1, grid = { 3, 8, 6, 2 } },
-    StarBox = { family = "StarsBox", pos = { 102, 2 }, wh = { 56, 12 }, starsprite = "Star", layer = 2, grid = { 3, 8, 110, 6 } },
+    StarBox = { family = "StarsBox", pos = { 114, 2 }, wh = { 44, 12 }, starsprite = "Star", layer = 2, grid = { 3, 8, 122, 6 } },
     DownArrow = { family = "PlainBox", spriteset = { "DownArrow", false, false, false, false }, pos = { 242, 150 }, wh = { 16, 8 }, hidden = true, layer = 3 },
   },
 }
