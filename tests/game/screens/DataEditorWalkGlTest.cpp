@@ -120,21 +120,22 @@ void ExpectPlayerRows(Screen *s, int32_t club)
 }
 
 // The preview footballer wears the club's home strip: his shirt and socks
-// take the club's kit colours.
+// take the colours of the club's kit built afresh (the kit's colour mode,
+// which other screens set, as it stands), not another club's.
 void ExpectClubKit(int32_t club)
 {
     Man *man = FePreview_GetModel(0);
     Kit *kit = man ? Man_GetKit(man) : nullptr;
-    const KitRecord *record = Kit_GetRecord(club);
-    ASSERT_TRUE(kit && record);
-    const KitStrip &strip = record->strips[kit->strip == 1 ? 0 : 1];
-    int shirtPart = -1;
-    for (int p : {6, 7, 5})
-        if (shirtPart < 0 && kit->parts[p]) shirtPart = p;
-    ASSERT_GE(shirtPart, 0);
-    EXPECT_EQ(kit->colourCache[0][shirtPart], WorldDb_GetKitColour(strip.shirt[0]));
-    ASSERT_NE(kit->parts[1], nullptr);
-    EXPECT_EQ(kit->colourCache[0][1], WorldDb_GetKitColour(strip.socks[0]));
+    ASSERT_TRUE(kit && Kit_GetRecord(club));
+    Kit *fresh = nullptr;
+    ASSERT_EQ(Kit_Create(&fresh, club, 0, kit->strip, KIT_STYLE_SHORT, "HM"), 0);
+    ASSERT_NE(fresh, nullptr);
+    for (int p : {1, 5, 6, 7}) {
+        if (!kit->parts[p] || !fresh->parts[p]) continue;
+        for (int c = 0; c < 3; c++) EXPECT_EQ(kit->colourCache[c][p], fresh->colourCache[c][p]) << "part " << p;
+    }
+    EXPECT_TRUE(kit->parts[1] && (kit->parts[5] || kit->parts[6] || kit->parts[7]));
+    Kit_Destroy(&fresh);
 }
 
 // The preview footballer stands clear of the list: his chest and either
