@@ -784,6 +784,37 @@ const char *WorldDb_GetPlayerSurname(int32_t playerId)
 
 const char *WorldDb_GetPlayerShortName(int32_t playerId) { return WorldDb_GetPlayerSurname(playerId); }
 
+namespace {
+// Where a database player's first name goes in the pool: a pool name that
+// already reads as the text; else his own name when no other player or
+// manager uses it; else a name nobody uses with room for the text; else
+// (every long enough name in use) his own, shared one.
+constexpr int32_t kPoolReach = 32768;
+
+int32_t PoolPlaceFor(WorldDb *db, int32_t playerId, int32_t field, const char *text)
+{
+    const size_t length = std::strlen(text);
+    // A name field reaches no further than its 16-bit offset.
+    const int32_t reach = std::min(db->poolSize, kPoolReach);
+    auto entryStart = [&](int32_t o) { return o == 0 || db->pool[o - 1] == 0; };
+    for (int32_t o = 0; o < reach; o++)
+        if (entryStart(o) && std::strcmp(db->pool + o, text) == 0) return o;
+    // The pool offsets in use, by players (this one aside) and managers.
+    static uint8_t used[kPoolReach];
+    std::memset(used, 0, sizeof used);
+    auto mark = [&](int16_t o) {
+        if (o >= 0 && o < reach) used[(size_t)o] = 1;
+    };
+    for (int32_t i = 0; i < db->playerCount; i++)
+        if (i != playerId) mark(Get16(db->players + (size_t)i * kPlayerBytes + 4));
+    for (int32_t i = 0; db->clubs && i < db->clubCount; i++) mark(Get16(db->clubs + (size_t)i * kClubBytes + 8));
+    if (field >= reach || !used[(size_t)field]) return field;
+    for (int32_t o = 0; o < reach; o++)
+        if (entryStart(o) && !used[(size_t)o] && std::strlen(db->pool + o) >= length) return o;
+    return field;
+}
+} // namespace
+
 // The record of a custom or created player to write, null otherwise.
 namespace {
 uint8_t *CustomRecordToWrite(int32_t playerId)
@@ -808,8 +839,12 @@ void WorldDb_SetPlayerFirstName(int32_t playerId, const char *text)
         return;
     }
     if (field < 0 || field >= db->poolSize) return;
+    // Players share pool names: the player takes a name the pool already
+    // holds, or a name of his own, so that renaming him renames no one else.
+    const int32_t offset = PoolPlaceFor(db, playerId, field, text);
+    LittleEndian_Put16(p + 4, (uint16_t)offset);
     // Never longer than the name it replaces.
-    char *dst = db->pool + field;
+    char *dst = db->pool + offset;
     size_t room = std::strlen(dst);
     size_t n = 0;
     while (n < room && text[n]) {

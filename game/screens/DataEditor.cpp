@@ -344,16 +344,17 @@ void DataEditor_OnResume(Screen *screen)
     s.savedPanel = nullptr, s.savedGadget = nullptr;
     DataEditor_OnEnter(screen);
     if (!screen) return;
-    if (HoldsPanel(screen, panel)) {
-        screen->SetPortPanel(panel, 0);
-        if (HoldsGadget(panel, gadget)) panel->SetFocus(gadget);
-    }
     ApplyChoice(remembered, true);
     if (s.mode == DATAEDITOR_MODE_PLAYERS) FillPlayerNames();
     else if (s.mode == DATAEDITOR_MODE_TEAMS) FillTeamNames();
     else CompName_FillList(s.choice.region, DataEdit_GetCompsTable());
     // The graphic follows only a changed type or region.
     CompName_RefreshGraphic(0);
+    // After the refill, which focuses the list's first box.
+    if (HoldsPanel(screen, panel)) {
+        screen->SetPortPanel(panel, 0);
+        if (HoldsGadget(panel, gadget)) panel->SetFocus(gadget);
+    }
 }
 
 int32_t DataEditor_GetSelectedClub()

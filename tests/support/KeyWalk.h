@@ -7,6 +7,7 @@
 #include "tests/support/GlFrontEndRun.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,3 +50,16 @@ bool KeyWalk_FocusIs(Screen *s, const char *gadget);
 void KeyWalk_SaveGrab(const char *name);
 // The share of pixels that are not black.
 double KeyWalk_Lit(const std::vector<uint32_t> &pixels);
+// Pixels of a stretch of the 640 x 512 layout (x0..x1 by y0..y1) that stand
+// out from its most common colour: letters on it.
+int KeyWalk_LinePixels(const std::vector<uint32_t> &pixels, int x0, int x1, int y0, int y1);
+// Every shown text and setting item of the screen has been found in the
+// text tables (none reads "!!String Not Found!!").
+void KeyWalk_ExpectNoMissingTexts(Screen *s);
+// A screen's frame as the player sees it: the screen of that name, a
+// picture that is not blank and unlike `previous`, the header's subtitle
+// `subtitle` set and printed on the title line (null: the title printed
+// there), no missing text. `previous`
+// becomes this frame; the frame is saved as `grab` (KeyWalk_SaveGrab).
+void KeyWalk_LookAtFrame(Screen *s, const char *screen, const char *subtitle, std::vector<uint32_t> *previous,
+                         const char *grab);

@@ -449,6 +449,38 @@ TEST_F(WorldDbTest, FirstNameEditsNeverGrowTheName)
     EXPECT_EQ(WorldDb_GetPlayerShirt(3), 44);
 }
 
+// Players share pool names: renaming one renames no one else, and a name
+// set back is not undone by the next player's rename.
+TEST_F(WorldDbTest, RenamingAPlayerOfASharedFirstNameLeavesTheOthersTheirs)
+{
+    fx.attrib.players[4].firstName = fx.attrib.players[3].firstName;
+    fx.attrib.players[7].firstName = fx.attrib.players[3].firstName;
+    WorldDbWriter_AddFirstName(&fx.names, "Unused");
+    fx.attrib.players[5].firstName = WorldDbWriter_AddFirstName(&fx.names, "R");
+    world.Start(&fx.attrib, &fx.names);
+    const std::string shared = WorldDb_GetPlayerFirstName(4);
+    // No name of the pool reads "Q": player 3 takes the name nobody uses.
+    WorldDb_SetPlayerFirstName(3, "Q");
+    EXPECT_STREQ(WorldDb_GetPlayerFirstName(3), "Q");
+    EXPECT_EQ(WorldDb_GetPlayerFirstName(4), shared);
+    EXPECT_EQ(WorldDb_GetPlayerFirstName(7), shared);
+    // A name the pool holds is taken as it is; its other holder keeps it.
+    WorldDb_SetPlayerFirstName(6, "R");
+    EXPECT_STREQ(WorldDb_GetPlayerFirstName(6), "R");
+    EXPECT_STREQ(WorldDb_GetPlayerFirstName(5), "R");
+    // The shared name set on one of its holders stays with the others.
+    WorldDb_SetPlayerFirstName(4, shared.c_str());
+    EXPECT_STREQ(WorldDb_GetPlayerFirstName(3), "Q");
+    EXPECT_EQ(WorldDb_GetPlayerFirstName(7), shared);
+    // The managers' names are in use too.
+    EXPECT_STREQ(WorldDb_GetManagerFirstName(ClubId(0)), "Ardo");
+    // The other holder renamed in turn: again a name nobody uses.
+    WorldDb_SetPlayerFirstName(7, "S");
+    EXPECT_STREQ(WorldDb_GetPlayerFirstName(7), "S");
+    EXPECT_EQ(WorldDb_GetPlayerFirstName(4), shared);
+    EXPECT_STREQ(WorldDb_GetPlayerFirstName(3), "Q");
+}
+
 TEST_F(WorldDbTest, EmptyNamePoolHoldsOneLetterFirstNames)
 {
     WorldNamesSpec names;

@@ -394,6 +394,36 @@ TEST_F(DataEditorTest, ResumeKeepsTheTeamChoiceAndItsList)
     EXPECT_EQ(ids[0], PreMatchV_GetNationalRegion(4)->teams[0]);
 }
 
+TEST_F(DataEditorTest, BackFromTheSaveRestoresThePanelAndFocusOnce)
+{
+    Open(DATAEDITOR_MODE_PLAYERS);
+    settings[3]->SetSelectedItem(2);
+    DataEditor_OnTeamChanged();
+    const int32_t club = NameEdit_GetClub();
+    Editor()->SetPortPanel(dataEdit, 0);
+    dataEdit->SetFocus(nameBoxes[3]);
+    DataEditor_SaveAndExit(nullptr);
+    // Back from the save's screens (the save not made) to the editor.
+    int pops = 0;
+    for (; pops < 4 && ScreenStack_GetCurrentScreen() != Editor(); pops++) ScreenStack_Pop(1);
+    if (pops == 0) {
+        ScreenStack_Push("Other");
+        ScreenStack_Pop(1);
+    }
+    ASSERT_EQ(ScreenStack_GetCurrentScreen(), Editor());
+    EXPECT_EQ(Editor()->GetPortPanelRecord(0), dataEdit);
+    EXPECT_EQ(dataEdit->GetFocused(), nameBoxes[3]);
+    EXPECT_EQ(settings[3]->GetSelectedItem(), 2);
+    EXPECT_EQ(NameEdit_GetClub(), club);
+    // Remembered for that one return: a later resume leaves port 0 to the
+    // list with its first box.
+    dataEdit->SetFocus(nameBoxes[5]);
+    ScreenStack_Push("Other");
+    ScreenStack_Pop(1);
+    EXPECT_EQ(Editor()->GetPortPanelRecord(0), dataEdit);
+    EXPECT_EQ(dataEdit->GetFocused(), nameBoxes[0]);
+}
+
 TEST_F(DataEditorTest, CompetitionListsNationalAndInternationalEntries)
 {
     Open(DATAEDITOR_MODE_COMPETITIONS);
