@@ -17,6 +17,7 @@
 #include "game/screens/LoadCust.h"
 #include "game/screens/SquadList.h"
 #include "game/screens/SquadSelect.h"
+#include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Screen.h"
@@ -242,6 +243,11 @@ void ManageCust_OnEnter(Screen *screen)
 {
     if (!screen) return;
     s.screen = screen;
+    // The hub is where a pending return to the career leads: it is done. A
+    // flag left standing (a career match's result sets it on the way to the
+    // competition's own screens) would send the main menu back here the
+    // next time the user leaves the career.
+    TestScreen_SetReturnToCareer(0);
     s.team = CustomTeam_GetSelectedIndex();
     s.record = CustomSquad_GetTeam(s.team);
     s.kitRebuild = 1;
