@@ -209,6 +209,10 @@ TEST(CustomCareerWalkGl, ACareerCupWonCountsTheTrophyAndUpgradesTheNamedPlayer)
         return list ? list->GetSelectedItem() : -1;
     };
     auto trophies = [] { return CustomSquad_GetTrophyCounters(CustomSquad_GetTeam(kTeam)); };
+    auto toViewButton = [](Screen *s) {
+        if (KeyWalk_FocusIs(s, "T1")) return KEY_RETURN;
+        return std::strcmp(KeyWalk_PortPanel(s), "Tooltip") ? KEY_DOWN : KEY_LEFT;
+    };
     std::vector<KeyWalkStep> steps = ToCustomTeamSelection(look);
     const std::vector<KeyWalkStep> career = {
         {"career cup", [](Screen *) { return On("TeamSelect"); }, 0, 0,
@@ -315,7 +319,7 @@ TEST(CustomCareerWalkGl, ACareerCupWonCountsTheTrophyAndUpgradesTheNamedPlayer)
              ASSERT_GE(file.size(), SAVEGAME_HEADER_BYTES + CUSTOMSQUAD_TEAM_BYTES);
              EXPECT_EQ(std::memcmp(file.data() + SAVEGAME_HEADER_BYTES, CustomSquad_GetTeam(kTeam), CUSTOMSQUAD_TEAM_BYTES), 0)
                  << "the saved team is not the team in play";
-             if (ManageCust_GetView() != MANAGECUST_VIEW_TROPHIES) ManageCust_ToggleView();
+             // The hub comes back on the view it was left on.
              EXPECT_EQ(ManageCust_GetView(), MANAGECUST_VIEW_TROPHIES);
              ASSERT_EQ(ManageCust_GetTrophyCount(), 1);
              const ManageCustTrophy *t = ManageCust_GetTrophy(0);
@@ -324,6 +328,11 @@ TEST(CustomCareerWalkGl, ACareerCupWonCountsTheTrophyAndUpgradesTheNamedPlayer)
              EXPECT_EQ(std::string(t->name), cup.substr(0, MANAGECUST_NAME_CHARS - 1));
          },
          0},
+        // The footer's view button, by keyboard: the ranking, then the cabinet.
+        {"ranking", [](Screen *) { return ManageCust_GetView() == MANAGECUST_VIEW_RANKING; }, KEY_RETURN, 12, nullptr, 0,
+         toViewButton},
+        {"cabinet", [](Screen *) { return ManageCust_GetView() == MANAGECUST_VIEW_TROPHIES; }, KEY_RETURN, 12, nullptr, 0,
+         toViewButton},
         {"cabinet drawn", [](Screen *) { return true; }, 0, 0,
          [&](Screen *s) {
              look("career-managecust-trophy.bmp");
