@@ -2,7 +2,11 @@
 // the offscreen GL device, by the keyboard: the main menu's custom career,
 // the start screen; a saved custom team in its slot, the career hub with the
 // team's squad, ranking and trophy cabinet, "NEW_COMPETITION", and a preset
-// competition opened in custom mode with the custom team human.
+// competition opened in custom mode with the custom team human. Then a
+// career cup played to its end: its final's result typed in on the
+// score-entry screen, the congratulations, the upgrade of the player the
+// cup's reward names, the team saved, the trophy in the hub's cabinet, and
+// the main menu again. Each screen's frame is read back and looked at.
 #include "game/data/Competition.h"
 #include "game/data/CustomSquad.h"
 #include "game/data/EditTables.h"
@@ -284,6 +288,7 @@ TEST(CustomCareerWalkGl, ACareerCupWonCountsTheTrophyAndUpgradesTheNamedPlayer)
          [&](Screen *s) {
              look("career-congrats.bmp");
              EXPECT_EQ(Congrats_GetOrigin(), CONGRATS_ORIGIN_CAREER);
+             EXPECT_EQ(Congrats_GetPrizeId(), prize);
              EXPECT_EQ(Text(s, "CongTitle", "TeamName"), "WALKERS");
          },
          KEY_RETURN},
