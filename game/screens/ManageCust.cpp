@@ -17,6 +17,7 @@
 #include "game/screens/LoadCust.h"
 #include "game/screens/SquadList.h"
 #include "game/screens/SquadSelect.h"
+#include "game/screens/TestScreen.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
 #include "game/ui/frontend/Screen.h"
@@ -49,6 +50,7 @@ struct State {
     ManageCustTrophy trophies[MANAGECUST_TROPHIES];
     int trophyCount = 0;
     int view = MANAGECUST_VIEW_TROPHIES;
+    int resuming = 0;
     int kitRebuild = 0, kitStrip = 0, keeperColours = 0;
     Gadget *text = nullptr, *trophy = nullptr, *bg = nullptr;
     Gadget *data[MANAGECUST_PAGE_ROWS] = {}, *trophyData[MANAGECUST_PAGE_ROWS] = {};
@@ -242,6 +244,13 @@ void ManageCust_OnEnter(Screen *screen)
 {
     if (!screen) return;
     s.screen = screen;
+    // The hub opens on the ranking; a resume keeps the view it had.
+    if (!s.resuming) s.view = MANAGECUST_VIEW_RANKING;
+    // The hub is where a pending return to the career leads: it is done. A
+    // flag left standing (a career match's result sets it on the way to the
+    // competition's own screens) would send the main menu back here the
+    // next time the user leaves the career.
+    TestScreen_SetReturnToCareer(0);
     s.team = CustomTeam_GetSelectedIndex();
     s.record = CustomSquad_GetTeam(s.team);
     s.kitRebuild = 1;
@@ -290,6 +299,10 @@ void ManageCust_OnEnter(Screen *screen)
     Hide(s.rightArrow, s.lastPage == 0);
 
     ManageCust_BuildTrophies();
+    // The toggle goes to the ranking when the ranking rows are hidden: set
+    // them so that it lands on the chosen view, not on the other one each
+    // time the screen comes back.
+    HideAll(s.data, s.view == MANAGECUST_VIEW_RANKING);
     ManageCust_ToggleView();
     ManageCust_UpdatePreview();
 }
@@ -297,7 +310,9 @@ void ManageCust_OnEnter(Screen *screen)
 void ManageCust_OnResume(Screen *screen)
 {
     KeeperColoursOff();
+    s.resuming = 1;
     ManageCust_OnEnter(screen);
+    s.resuming = 0;
 }
 
 void ManageCust_BuildTrophies()

@@ -1,5 +1,7 @@
 -- The career hub's table: five ranking rows (rank, club, stars) or one
 -- trophy of the cabinet (picture, name, grade and times won), under a title.
+-- The trophy rows end where the value column starts: a row box drawn over
+-- the values would hide them.
 CustRank = {
   wh = { 220, 170 },
   Gadgets = {
@@ -11,8 +13,8 @@ CustRank = {
     Data = { family = "TextBox", pos = { 36, 30 }, wh = { 112, 26 }, font = "SwissLi_13", text = "", textspace = 48,
              justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, hidden = true, layer = 1, grid = { 1, 5, 0, 0 } },
     Stars = { family = "StarsBox", pos = { 152, 36 }, wh = { 64, 14 }, starsprite = "Star", hidden = true, layer = 2, grid = { 1, 5, 0, 12 } },
-    Trophy = { family = "PlainBox", spriteset = { "NoTrophy", false, false, false, false }, pos = { 0, 30 }, wh = { 96, 96 }, layer = 1 },
-    TrophyData = { family = "TextBox", pos = { 100, 30 }, wh = { 120, 26 }, font = "SwissLi_13", text = "", textspace = 48,
+    Trophy = { family = "PlainBox", spriteset = { "NoTrophy", false, false, false, false }, pos = { 0, 30 }, wh = { 64, 64 }, layer = 1 },
+    TrophyData = { family = "TextBox", pos = { 68, 30 }, wh = { 108, 26 }, font = "SwissLi_13", text = "", textspace = 48,
                    justifytext = { "left", "center" }, textcolour = { 1, 1, 1, 1 }, layer = 1, grid = { 1, 5, 0, 0 } },
     TimesWon = { family = "TextBox", pos = { 176, 56 }, wh = { 44, 26 }, font = "SwissLi_13", text = "", textspace = 12,
                  justifytext = { "right", "center" }, textcolour = { 1, 1, 1, 1 }, layer = 1, grid = { 1, 3, 0, 0 } },
