@@ -99,7 +99,9 @@ void KeyWalk_LookAtFrame(Screen *s, const char *screen, const char *subtitle, st
     EXPECT_STREQ(s->name, screen);
     const std::vector<uint32_t> px = GlFixture_ReadBackBuffer();
     EXPECT_GT(KeyWalk_Lit(px), 0.2) << screen;
-    if (previous) EXPECT_NE(px, *previous) << screen;
+    if (previous) {
+        EXPECT_NE(px, *previous) << screen;
+    }
     if (subtitle) {
         EXPECT_STREQ(s->subtitle ? s->subtitle : "", subtitle) << screen;
         TextBox *sub = dynamic_cast<TextBox *>(s->FindPanelGadget("Header", "SubtitleText"));
