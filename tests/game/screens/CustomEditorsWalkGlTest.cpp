@@ -13,7 +13,9 @@
 // frame), a typed "J.Smith", the save, the career hub; then a new start on
 // the same documents folder loading the saved team, whose hub shows the
 // same name, player and green shirt.
+#include "Core/text/Language.h"
 #include "game/data/CustomSquad.h"
+#include "game/data/EditTables.h"
 #include "game/data/SaveGame.h"
 #include "game/data/WorldDb.h"
 #include "game/screens/SaveFlow.h"
@@ -23,6 +25,7 @@
 #include "game/screens/DIY.h"
 #include "game/screens/FePreview.h"
 #include "game/screens/KitEditor.h"
+#include "game/screens/ManageCust.h"
 #include "game/screens/StartScrn.h"
 #include "game/ui/frontend/FrontEnd.h"
 #include "game/ui/frontend/Panel.h"
@@ -42,6 +45,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,10 +73,14 @@ void ExpectNoMissingTexts(Screen *s)
     for (int i = 0; i < s->panelRecordCount; i++) {
         Panel *p = s->panels[i];
         for (int g = 0; g < p->gadgetCount; g++) {
-            if (TextBox *t = dynamic_cast<TextBox *>(p->gadgets[g]))
-                if (t->GetText() && !t->IsHidden()) EXPECT_STRNE(t->GetText(), kMissing) << s->name << " " << p->name;
-            if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g]))
+            if (TextBox *t = dynamic_cast<TextBox *>(p->gadgets[g])) {
+                if (t->GetText() && !t->IsHidden()) {
+                    EXPECT_STRNE(t->GetText(), kMissing) << s->name << " " << p->name;
+                }
+            }
+            if (SettingButton *b = dynamic_cast<SettingButton *>(p->gadgets[g])) {
                 for (int k = 0; k < b->GetItemCount(); k++) EXPECT_STRNE(b->items[k], kMissing) << s->name << " " << p->name;
+            }
         }
     }
 }
@@ -328,10 +336,58 @@ void ExpectHubShows(Screen *s, const char *team, const char *player, int shirtCo
     EXPECT_GE(RowShowing(player), 0) << player << " in the squad list";
     EXPECT_EQ(HomeKitWord(KITWORD_SHIRT_COLOUR1), shirtColour);
     ExpectNoMissingTexts(s);
-    // The preview footballer wears the green shirt; nothing else on the
-    // hub is green.
+    // The abbreviation shown for a player of no known category.
+    EXPECT_STRNE(Language_GetString("ERROR_ABR,", LANGUAGE_FRONTEND), kMissing);
     EXPECT_NE(FePreview_GetModel(0), nullptr);
-    EXPECT_GT(GreenPixels(GlFixture_ReadBackBuffer()), 200) << "the green shirt on the hub's preview";
+}
+
+// Green pixels where the hub draws its preview footballer: right of the
+// ranking, above the squad list.
+int PreviewGreen(const std::vector<uint32_t> &px)
+{
+    const uint32_t w = GlFixture_Width(), h = GlFixture_Height();
+    if (px.size() != (size_t)w * h) return -1;
+    int n = 0;
+    for (uint32_t y = h / 6; y < h / 2; y++)
+        for (uint32_t x = w * 4 / 5; x < w; x++) n += Greenish(px[(size_t)y * w + x]) ? 1 : 0;
+    return n;
+}
+
+bool FocusOnRow(Screen *s, int row)
+{
+    Panel *p = s ? s->GetPortPanelRecord(0) : nullptr;
+    return row >= 0 && p && p->GetFocused() && p->GetFocused() == SplitList_GetRowName(row);
+}
+
+// The hub's checks: the team's name, the player's row and the shirt colour
+// in the record; then, with the goalkeeper's preview (keeper colours) as
+// the measure, the player's own preview wears the green shirt.
+std::vector<KeyWalkStep> HubSteps(int green, int &waited, int &keeper, const std::function<void()> &atHub)
+{
+    return {
+        {"hub", [](Screen *) { return !std::strcmp(Current(), "ManageCust"); }, 0, 0, [&waited](Screen *) { waited = 0; }, 0},
+        {"hub settled", [&waited](Screen *) { return ++waited >= 20; }, 0, 0,
+         [green, &keeper, atHub](Screen *s) {
+             if (atHub) atHub();
+             ExpectHubShows(s, "Harbour Vale", "J.Smith", green);
+             EXPECT_EQ(EditTables_GetPlayerCategory(CUSTOMSQUAD_FIRST_TEAM_ID), MANAGECUST_KEEPER_CATEGORY);
+             // The hub starts on its footer, the squad list on its first
+             // row: the goalkeeper's preview.
+             EXPECT_TRUE(OnPanel(s, "Tooltip"));
+             keeper = PreviewGreen(GlFixture_ReadBackBuffer());
+             KeyWalk_SaveGrab("custom-round-hub-keeper.bmp");
+         },
+         0},
+        {"the player's row", [](Screen *s) { return FocusOnRow(s, RowShowing("J.Smith")); }, KEY_DOWN, 12,
+         [&waited](Screen *) { waited = 0; }, 0, [](Screen *s) { return OnPanel(s, "Tooltip") ? KEY_UP : KEY_DOWN; }},
+        {"the player shown", [&waited](Screen *) { return ++waited >= 20; }, 0, 0,
+         [&keeper](Screen *) {
+             const int player = PreviewGreen(GlFixture_ReadBackBuffer());
+             KeyWalk_SaveGrab("custom-round-hub-player.bmp");
+             EXPECT_GT(player, keeper + 60) << "the green shirt on the hub's preview (keeper " << keeper << ")";
+         },
+         0},
+    };
 }
 
 TEST(CustomEditorsWalkGl, ACustomTeamMadeByKeyboardComesBackOnANewStart)
@@ -339,10 +395,10 @@ TEST(CustomEditorsWalkGl, ACustomTeamMadeByKeyboardComesBackOnANewStart)
     const int green = GreenItem();
     ASSERT_GT(green, 0) << "a green kit colour after one that is not";
     TestTempDir kept;
-    int waited = 0, before = -1, after = -1;
+    int waited = 0, before = -1, after = -1, keeper = -1;
     auto settle = [&waited](int frames) { return [&waited, frames](Screen *) { return ++waited >= frames; }; };
     auto on = [](const char *name) { return [name](Screen *) { return !std::strcmp(Current(), name); }; };
-    const std::vector<KeyWalkStep> steps = {
+    const std::vector<KeyWalkStep> made = {
         {"custom career", [](Screen *s) { return !std::strcmp(Current(), "TestScreen") && FocusIs(s, "Custom_Career"); },
          KEY_DOWN, 10, nullptr, KEY_RETURN},
         {"new team", [](Screen *s) { return !std::strcmp(Current(), "LoadCust") && FocusIs(s, "NewCustomTeam"); }, KEY_UP, 4,
@@ -435,19 +491,16 @@ TEST(CustomEditorsWalkGl, ACustomTeamMadeByKeyboardComesBackOnANewStart)
          [](Screen *s) { return OnPanel(s, "Tooltip") ? KEY_RIGHT : KEY_DOWN; }},
         {"save question", [](Screen *) { return Popup_IsAnyPortOnPopup(); }, 0, 0,
          [](Screen *) { SaveGame_SetHooks(&kAnswerYes); }, KEY_RETURN},
-        {"saved", on("ManageCust"), 0, 0, nullptr, 0},
-        {"hub settled", settle(20), 0, 0,
-         [&](Screen *s) {
+    };
+    std::vector<KeyWalkStep> steps = made;
+    for (KeyWalkStep &step : HubSteps(green, waited, keeper, [&] {
              SaveFlow_Install();
-             KeyWalk_SaveGrab("custom-round-hub.bmp");
-             ExpectHubShows(s, "Harbour Vale", "J.Smith", green);
              const std::string file = CustomSquadFile();
              EXPECT_NE(file.find("Harbour Vale"), std::string::npos);
              EXPECT_NE(file.find("Smith"), std::string::npos);
              CopySaves(getenv("TW_DOCUMENTS_DIR"), kept.path);
-         },
-         0},
-    };
+         }))
+        steps.push_back(step);
     waited = 0;
     const KeyWalkResult r = KeyWalk_Run(steps, 5000);
     SaveFlow_Install();
@@ -458,7 +511,7 @@ TEST(CustomEditorsWalkGl, ACustomTeamMadeByKeyboardComesBackOnANewStart)
 
     // A new start on the same documents folder: the saved team is loaded
     // from the custom career's start.
-    const std::vector<KeyWalkStep> again = {
+    const std::vector<KeyWalkStep> loaded = {
         {"custom career", [](Screen *s) { return !std::strcmp(Current(), "TestScreen") && FocusIs(s, "Custom_Career"); },
          KEY_DOWN, 10, [](Screen *) { SaveFlow_Install(); }, KEY_RETURN},
         {"load team", [](Screen *s) { return !std::strcmp(Current(), "LoadCust") && FocusIs(s, "LoadCustomTeam"); }, KEY_DOWN,
@@ -471,14 +524,9 @@ TEST(CustomEditorsWalkGl, ACustomTeamMadeByKeyboardComesBackOnANewStart)
              EXPECT_STREQ(row->GetText(), "Harbour Vale");
          },
          KEY_RETURN},
-        {"hub again", on("ManageCust"), 0, 0, [&](Screen *) { waited = 0; }, 0},
-        {"hub again settled", settle(20), 0, 0,
-         [&](Screen *s) {
-             KeyWalk_SaveGrab("custom-round-hub-again.bmp");
-             ExpectHubShows(s, "Harbour Vale", "J.Smith", green);
-         },
-         0},
     };
+    std::vector<KeyWalkStep> again = loaded;
+    for (KeyWalkStep &step : HubSteps(green, waited, keeper, nullptr)) again.push_back(step);
     const KeyWalkResult r2 = KeyWalk_Run(again, 3000, [&] {
         CopySaves(kept.path, getenv("TW_DOCUMENTS_DIR"));
         // The start-up load asks in a loop of its own: answered yes.
