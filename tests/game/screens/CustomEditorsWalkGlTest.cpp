@@ -430,6 +430,9 @@ TEST(CustomEditorsWalkGl, ACustomTeamMadeByKeyboardComesBackOnANewStart)
              const TextBox *b = dynamic_cast<const TextBox *>(s->FindPanelGadget("Tooltip", "T1"));
              ASSERT_NE(b, nullptr);
              EXPECT_STREQ(b->GetText(), DIY_LookupTitle("EDIT_KIT"));
+             // Left in career mode by the hub: the team editor's button sets
+             // its own mode.
+             KitEditor_SetMode(KITEDITOR_MODE_CAREER);
          },
          KEY_RETURN, [](Screen *s) { return OnPanel(s, "Tooltip") ? KEY_LEFT : KEY_DOWN; }},
         {"kit editor", [](Screen *s) { return !std::strcmp(Current(), "KitEditor") && FocusIs(s, "ShirtCol1"); }, 0, 0,
