@@ -697,6 +697,12 @@ void CustPlayEd_OnEnter(Screen *screen)
         EditBuffer &buffer = s.name->editBox.buffer;
         buffer.SetMaxLength(CUSTPLAYED_NAME_CHARS);
         buffer.SetCharFlags(CUSTPLAYED_NAME_CHAR_FLAGS);
+        // An initial, a full stop the cursor steps over, and the surname;
+        // the automatic case would lower the initial and the surname's
+        // first letter: those keep the case they are typed in.
+        buffer.SetCharFlagsAt(EDITCHAR_CAPITAL, 0);
+        buffer.SetCharFlagsAt(EDITCHAR_CAPITAL, CUSTPLAYED_STOP_AT + 1);
+        buffer.SetChar('.', CUSTPLAYED_STOP_AT);
         buffer.SetCursor(0);
         s.name->editBox.SetWidth(CUSTPLAYED_NAME_WIDTH2);
         s.name->RefreshEditText();
@@ -707,6 +713,9 @@ void CustPlayEd_OnEnter(Screen *screen)
     s.lastHair = CustPlayEd_IsHairAllowed(look.hair) ? look.hair : 0;
     s.lastBoots = look.boots;
     UpdateSwatches();
+    // The footer's "DONE" is its selected button, but the player starts on
+    // the settings: the name (the boots in career mode).
+    if (screen && s.main) screen->SetPortPanel(s.main, 0);
     Focus(career ? CUSTPLAYED_BOOTS : CUSTPLAYED_NAME);
     UpdateTooltip();
 }

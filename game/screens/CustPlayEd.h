@@ -66,6 +66,7 @@ constexpr int CUSTPLAYED_HAIRCOL_STORED_MAX = 14; // stored colours above are sh
 constexpr int CUSTPLAYED_HAIRCOL_RANDOM_RANGE = 14;
 constexpr int CUSTPLAYED_NAME_CHARS = 16;
 constexpr int CUSTPLAYED_SURNAME_CHARS = 15;
+constexpr int CUSTPLAYED_STOP_AT = 1; // the name's fixed full stop
 constexpr uint32_t CUSTPLAYED_NAME_CHAR_FLAGS = 274;
 constexpr float CUSTPLAYED_NAME_WIDTH = 148.0f, CUSTPLAYED_NAME_WIDTH2 = 132.0f;
 constexpr int CUSTPLAYED_FACE_PRESETS = 20;

@@ -270,6 +270,9 @@ void CustomTeam_OnEnter(Screen *screen)
         b->SetSelectedItem(0);
         EditBuffer &buffer = b->editBox.buffer;
         buffer.SetCharFlags(CUSTOMTEAM_NAME_CHAR_FLAGS);
+        // The automatic case would lower the name's first letter: it keeps
+        // the case it is typed in, as in every other name box.
+        buffer.SetCharFlagsAt(EDITCHAR_CAPITAL, 0);
         buffer.SetMaxLength(CUSTOMTEAM_NAME_CHARS);
         buffer.SetCursor(0);
         b->editBox.SetWidth(CUSTOMTEAM_NAME_WIDTH);

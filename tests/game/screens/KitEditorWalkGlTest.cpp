@@ -97,6 +97,7 @@ TEST(KitEditorWalkGl, SteppingTheFirstShirtColourRecoloursThePreviewShirt)
          0},
     };
     const KeyWalkResult r = KeyWalk_Run(steps, 3000);
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
     ASSERT_EQ(r.run.engineStarted, 1) << r.error;
     ASSERT_EQ(r.reached, steps.size()) << "the walk ended early at "
                                        << (r.reached < steps.size() ? steps[r.reached].what : "");

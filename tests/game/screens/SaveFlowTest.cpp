@@ -6,6 +6,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/SaveGame.h"
 #include "game/match/TeamStats.h"
+#include "game/screens/CustomTeam.h"
 #include "game/screens/SaveFlow.h"
 #include "game/ui/layout/LayoutData.h"
 #include "game/ui/layout/LayoutMenu.h"
@@ -264,6 +265,7 @@ constexpr int kCustomSlot = SAVEFLOW_CUSTOM_SLOTS - 1;
 // flags; back to career management.
 TEST_F(SaveFlowTest, CustomTeamSaveWritesSaveInfoFirstAndLast)
 {
+    CustomTeam_SetSelectedIndex(CUSTOMTEAM_NONE_SELECTED);
     ASSERT_EQ(SaveFlow_CreateGameFolder(SAVEGAME_DEVICE_HARD_DISK), 0);
     SaveFlow_SetCareerFlag(SAVEFLOW_TEAM_CUSTOM_FIRST + kCustomSlot, 1);
     const auto squadsBefore = fs::last_write_time(PathOf("CustomSquad0.dat"));
