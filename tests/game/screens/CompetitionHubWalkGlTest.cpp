@@ -33,6 +33,7 @@
 #include "game/ui/gadgets/TextBox.h"
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/KeyWalk.h"
 #include "tests/support/GlFrontEndRun.h"
 #include "tests/support/TestPaths.h"
 
@@ -56,40 +57,6 @@ const char *Current()
 {
     Screen *s = ScreenStack_GetCurrentScreen();
     return s ? s->name : "";
-}
-
-double Lit(const std::vector<uint32_t> &px)
-{
-    size_t lit = 0;
-    for (uint32_t p : px) lit += (p & 0xFFFFFFu) != 0;
-    return px.empty() ? 0.0 : (double)lit / (double)px.size();
-}
-
-// Pixels of a line of the layout (x0..x1 by y0..y1 of 640 x 512) that stand
-// out from its most common colour: letters on it.
-int LinePixels(const std::vector<uint32_t> &px, int x0, int x1, int y0, int y1)
-{
-    const int w = (int)GlFixture_Width(), h = (int)GlFixture_Height();
-    if (px.size() != (size_t)w * (size_t)h) return 0;
-    std::map<uint32_t, int> counts;
-    std::vector<uint32_t> line;
-    for (int y = y0; y < y1; y++)
-        for (int x = x0; x < x1; x++) {
-            line.push_back(px[(size_t)(y * h / 512) * (size_t)w + (size_t)(x * w / 640)] & 0xFFFFFFu);
-            counts[line.back()]++;
-        }
-    uint32_t back = 0;
-    int most = 0;
-    for (const auto &c : counts)
-        if (c.second > most) back = c.first, most = c.second;
-    auto channel = [](uint32_t p, int k) { return (int)((p >> (8 * k)) & 0xFF); };
-    int n = 0;
-    for (uint32_t p : line) {
-        int d = 0;
-        for (int k = 0; k < 3; k++) d = std::max(d, std::abs(channel(p, k) - channel(back, k)));
-        n += d > 60;
-    }
-    return n;
 }
 
 void Save(const char *name)
@@ -205,7 +172,7 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
     // itself).
     auto look = [&](Screen *s, const char *grab, bool header = true) {
         const std::vector<uint32_t> px = GlFixture_ReadBackBuffer();
-        EXPECT_GT(Lit(px), 0.2) << Current();
+        EXPECT_GT(KeyWalk_Lit(px), 0.2) << Current();
         EXPECT_NE(px, previous) << Current();
         if (header) {
             EXPECT_EQ(std::string(s->subtitle ? s->subtitle : ""), expectedName) << Current();
@@ -214,7 +181,7 @@ TEST(CompetitionHubWalkGl, LeagueAndCupHubsByKeyboard)
             // The subtitle stands on the title's line, after the title.
             if (sub) {
                 const int x0 = (int)sub->x, x1 = std::min(640, (int)(sub->x + sub->textWidth));
-                EXPECT_GT(LinePixels(px, x0, x1, 24, 46), 20) << Current();
+                EXPECT_GT(KeyWalk_LinePixels(px, x0, x1, 24, 46), 20) << Current();
             }
         }
         ExpectNoMissingTexts(s);

@@ -22,6 +22,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/input/InputKeys.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/KeyWalk.h"
 #include "tests/support/GlFrontEndRun.h"
 #include "tests/support/TestPaths.h"
 
@@ -80,13 +81,6 @@ void ExpectArrowSettingReadable(Panel *panel)
                                      << top->itemBox.height;
 }
 
-double Lit(const std::vector<uint32_t> &px)
-{
-    size_t lit = 0;
-    for (uint32_t p : px) lit += (p & 0xFFFFFFu) != 0;
-    return px.empty() ? 0.0 : (double)lit / (double)px.size();
-}
-
 // A preview footballer is on the frame: his chest, seen by his row's camera,
 // lands on the screen in a colour unlike the panel 40 pixels beside him.
 void ExpectPreviewFigure(const std::vector<uint32_t> &px, int row)
@@ -129,30 +123,7 @@ void ExpectBesideOwnPanel(Screen *s, int row, const char *own)
 // Pixels of the header's title line (layout 32..320 x 22..48) that stand
 // out from its most common colour: the title's letters. `px` is the frame
 // read back once (a pixel read per call would read the whole frame each time).
-int TitlePixels(const std::vector<uint32_t> &px)
-{
-    const int w = (int)GlFixture_Width(), h = (int)GlFixture_Height();
-    if (px.size() != (size_t)w * (size_t)h) return 0;
-    std::map<uint32_t, int> counts;
-    std::vector<uint32_t> line;
-    for (int y = 24; y < 46; y++)
-        for (int x = 32; x < 320; x++) {
-            line.push_back(px[(size_t)(y * h / 512) * (size_t)w + (size_t)(x * w / 640)] & 0xFFFFFFu);
-            counts[line.back()]++;
-        }
-    uint32_t back = 0;
-    int most = 0;
-    for (const auto &c : counts)
-        if (c.second > most) back = c.first, most = c.second;
-    auto channel = [](uint32_t p, int k) { return (int)((p >> (8 * k)) & 0xFF); };
-    int n = 0;
-    for (uint32_t p : line) {
-        int d = 0;
-        for (int k = 0; k < 3; k++) d = std::max(d, std::abs(channel(p, k) - channel(back, k)));
-        n += d > 60;
-    }
-    return n;
-}
+int TitlePixels(const std::vector<uint32_t> &px) { return KeyWalk_LinePixels(px, 32, 320, 24, 46); }
 
 const char *Current()
 {
@@ -241,7 +212,7 @@ TEST(FriendlyWalkGl, MainMenuToMatchConditionsByKeyboard)
     // Each new screen: drawn, unlike the one before, titled.
     auto look = [&](const char *grab) {
         const std::vector<uint32_t> px = GlFixture_ReadBackBuffer();
-        EXPECT_GT(Lit(px), 0.2) << Current();
+        EXPECT_GT(KeyWalk_Lit(px), 0.2) << Current();
         EXPECT_NE(px, previous) << Current();
         EXPECT_GT(TitlePixels(px), 20) << Current();
         previous = px;
