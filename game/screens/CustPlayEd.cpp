@@ -799,8 +799,20 @@ void CustPlayEd_Draw(Screen *screen)
         const int skin = Selected(CUSTPLAYED_SKIN);
         Gadget *focus = s.main ? s.main->GetFocused() : nullptr;
         if (focus == s.lastFocus && s.dirty) {
-            if (skin < CUSTPLAYED_SKIN_SHADED_ITEMS)
+            // The head and the face as the buttons describe them (what
+            // "DONE" would store, with the shown hair style) on a copy of
+            // the player's record.
+            if (const uint8_t *record = CustPlayEd_GetPlayerRecord()) {
+                uint8_t shownRecord[CUSTOMSQUAD_PLAYER_BYTES];
+                std::memcpy(shownRecord, record, sizeof shownRecord);
+                CustPlayEdLook look;
+                CustPlayEd_GetLook(&look);
+                look.hair = shown;
+                CustPlayEd_StoreLook(shownRecord, &look, nullptr);
+                FePreview_SetCustomLook(0, shownRecord);
+            } else if (skin < CUSTPLAYED_SKIN_SHADED_ITEMS) {
                 FePreview_SetAppearanceWords(0, skin / CUSTPLAYED_SKIN_SHADES, skin % CUSTPLAYED_SKIN_SHADES, shown);
+            }
             FePreview_SetHairPalette(0, colour, tints);
             s.dirty = 0;
         }

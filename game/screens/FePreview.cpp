@@ -597,7 +597,13 @@ void FePreview_SetPlayer(int row, int32_t playerId)
         r.loadState = FEPREVIEW_FACE_BUILT;
         return;
     }
-    const uint8_t *p = team + kCustomPlayerBytes * ((-playerId - 2) % kCustomTeamPlayers);
+    FePreview_SetCustomLook(row, team + kCustomPlayerBytes * ((-playerId - 2) % kCustomTeamPlayers));
+}
+
+void FePreview_SetCustomLook(int row, const uint8_t *p)
+{
+    if (!ValidRow(row) || !p) return;
+    Row &r = s.rows[row];
     const int32_t hairGroup = Word(p, kWordHairGroup) < 0 ? 0 : Word(p, kWordHairGroup) % 5;
     const int32_t hair = HeadLoad_GetGroupFirst(hairGroup) + (Word(p, kWordHairStyle) < 0 ? 0 : Word(p, kWordHairStyle));
     FePreview_SetAppearanceWords(row, Word(p, kWordTone), Word(p, kWordShade),
@@ -618,6 +624,8 @@ void FePreview_SetPlayer(int row, int32_t playerId)
     FePreview_SetBodyBlock(row, body);
     RequestFace(r);
 }
+
+const FaceSetting *FePreview_GetFaceSetting(int row) { return ValidRow(row) ? &s.rows[row].morphs : nullptr; }
 
 int32_t FePreview_GetPlayer(int row) { return ValidRow(row) ? s.rows[row].player : FEPREVIEW_NO_PLAYER; }
 int FePreview_GetRebuildCount(int row) { return ValidRow(row) ? s.rows[row].rebuilds : 0; }

@@ -59,6 +59,13 @@ void FePreview_SetHomeKit(Man *man, int32_t team);
 // Nothing when the id is already shown and the row's refresh flag is clear.
 void FePreview_SetPlayer(int row, int32_t playerId);
 int32_t FePreview_GetPlayer(int row);
+// The row takes the look of a custom player's record (skin, hair, tints,
+// face values, body, kit name and number) and rebuilds its face; the row's
+// player stays as it was.
+void FePreview_SetCustomLook(int row, const uint8_t *record);
+// The face setting (morph choices and sliders) the row's head is built with;
+// null for a row out of range.
+const struct FaceSetting *FePreview_GetFaceSetting(int row);
 // How many times the row took a new player (the appearance was rebuilt).
 int FePreview_GetRebuildCount(int row);
 // The preset's values become the row's targets with easing `easing`; with

@@ -20,6 +20,7 @@
 #include "game/data/WorldDb.h"
 #include "game/screens/SaveFlow.h"
 #include "game/screens/SquadList.h"
+#include "game/characters/ManBlend.h"
 #include "game/screens/CustPlayEd.h"
 #include "game/screens/CustomTeam.h"
 #include "game/screens/DIY.h"
@@ -41,6 +42,8 @@
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <cstring>
@@ -87,8 +90,10 @@ void ExpectNoMissingTexts(Screen *s)
 
 TEST(CustomEditorsWalkGl, TeamEditorThenPlayerEditorOnTheDefaultData)
 {
-    enum Step { WAIT_START, MENU, TEAM, TYPE, PLAYER, BACK, DONE };
-    int step = WAIT_START, wait = 0, settled = 0;
+    enum Step { WAIT_START, MENU, TEAM, TYPE, PLAYER, FACE, BACK, DONE };
+    int step = WAIT_START, wait = 0, settled = 0, faceBuilds = 0, faceFrames = 0;
+    std::vector<uint8_t> storedPlayer;
+    FaceSetting faceBefore{};
     std::vector<uint32_t> teamFrame;
     std::string error;
     GlFrontEndRun_UseKeyboard();
@@ -150,6 +155,28 @@ TEST(CustomEditorsWalkGl, TeamEditorThenPlayerEditorOnTheDefaultData)
             const std::vector<uint32_t> px = GlFixture_ReadBackBuffer();
             EXPECT_GT(Lit(px), 0.2);
             EXPECT_NE(px, teamFrame);
+            // Another face: the preview's face is built again from the
+            // buttons, and nothing is stored before "DONE".
+            SettingButton *face = CustPlayEd_GetSetting(CUSTPLAYED_FACE);
+            if (!face || face->itemCount < 2 || !face->changeCallback) return false;
+            const uint8_t *player = CustomSquad_GetTeam(-2);
+            storedPlayer.assign(player, player + CUSTOMSQUAD_PLAYER_BYTES);
+            faceBuilds = FePreview_GetFaceBuilds(0);
+            faceBefore = *FePreview_GetFaceSetting(0);
+            face->SetSelectedItem((face->selectedItem + 1) % face->itemCount);
+            face->changeCallback();
+            step = FACE;
+            return true;
+        }
+        case FACE: {
+            if (++faceFrames < 3) return true;
+            EXPECT_GT(FePreview_GetFaceBuilds(0), faceBuilds) << "the preview's face was not built again";
+            const FaceSetting &faceNow = *FePreview_GetFaceSetting(0);
+            EXPECT_TRUE(std::memcmp(faceNow.choices, faceBefore.choices, sizeof faceNow.choices) != 0 ||
+                        std::memcmp(faceNow.sliders, faceBefore.sliders, sizeof faceNow.sliders) != 0)
+                << "the preview's face setting did not follow the face preset";
+            const uint8_t *player = CustomSquad_GetTeam(-2);
+            EXPECT_TRUE(std::equal(storedPlayer.begin(), storedPlayer.end(), player)) << "stored before DONE";
             auto *name = dynamic_cast<EditableSettingButton *>(CustPlayEd_GetSetting(CUSTPLAYED_NAME));
             if (!name) return false;
             name->editBox.buffer.SetText("J.Smith");
