@@ -289,7 +289,9 @@ int ActionExec_Execute(ActionPlan *plan, BallState *ball, Footballer *f, int32_t
         break;
     case ACTION_REACTION_REPORTED:
     case ACTION_REACTION_REPORTED_KEEP_CHAIN:
-        anim = ActionHooks_Get()->challengeReportGetReactionAnim(f);
+        // The report's move is appended (the chain resolves it to the
+        // animation it plays); its resolved id is not a move of its own.
+        anim = ActionHooks_Get()->challengeReportGetReactionMove(f);
         ActionChain_AddAnimAtRate(&plan->chain, anim, 1.0f);
         if (code == ACTION_REACTION_REPORTED_KEEP_CHAIN) plan->flags |= ACTIONPLAN_KEEP_CHAIN;
         break;

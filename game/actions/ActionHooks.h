@@ -211,7 +211,8 @@ struct ActionHooks {
     // rules/ChallengeReport
     void (*challengeReportClearDeflection)();
     const ChallengeDeflection *(*challengeReportGetDeflection)();
-    int (*challengeReportGetReactionAnim)(const Footballer *f);
+    // The reaction move the last report holds for the man (0 for none).
+    int (*challengeReportGetReactionMove)(const Footballer *f);
     // rules/Offside
     float (*offsideGetDefenceLineX)(int team);
     int (*offsideIsInOffsidePosition)(int team, int slot);

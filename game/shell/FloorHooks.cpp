@@ -359,7 +359,7 @@ void FloorHooks_Install()
     actions.keeperHoldTurn = KeeperHold_Turn;
     actions.challengeReportClearDeflection = ChallengeReport_ClearDeflection;
     actions.challengeReportGetDeflection = ChallengeReport_GetDeflection;
-    actions.challengeReportGetReactionAnim = ChallengeReport_GetReactionAnim;
+    actions.challengeReportGetReactionMove = ChallengeReport_GetReactionMove;
     actions.offsideGetDefenceLineX = Offside_GetDefenceLineX;
     actions.offsideIsInOffsidePosition = Offside_IsInOffsidePosition;
     actions.playerRunsHasRun = PlayerRuns_HasRun;

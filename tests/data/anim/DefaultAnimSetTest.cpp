@@ -19,6 +19,7 @@
 #include "game/characters/AnimFlagBits.h"
 #include "game/characters/AnimFlags.h"
 #include "game/characters/AnimInfo.h"
+#include "game/match/AnimProperty.h"
 #include "game/characters/AnimMorph.h"
 #include "game/characters/BankAnim.h"
 #include "game/characters/CutsceneMorph.h"
@@ -201,13 +202,19 @@ TEST_F(DefaultAnimSet, NamedMovesAndStepTables)
         EXPECT_GT(radius, 1.0f) << "move " << m;
         EXPECT_LT(radius, 20.0f) << "move " << m;
     }
-    // Turns on the spot turn the way their choice needs: 353 and 356 one
-    // way, their mirrored moves 354 and 355 the other; the wide ones more.
+    // Turns on the spot: 353 and 356 serve targets on the negative side and
+    // play the mirrored copy (the choice sets the copy's turn before it
+    // mirrors it), 354 and 355 the positive side unmirrored; the wide ones
+    // turn more. A copy's turn is the negative of the heading change.
     AnimInfoCopy t353 = MoveCopy(353), t354 = MoveCopy(354), t355 = MoveCopy(355), t356 = MoveCopy(356);
-    EXPECT_LT(AnimInfo_GetTurn(&t353), -1.0f);
-    EXPECT_GT(AnimInfo_GetTurn(&t354), 1.0f);
-    EXPECT_GT(AnimInfo_GetTurn(&t355), 0.3f);
-    EXPECT_LT(AnimInfo_GetTurn(&t356), -0.3f);
+    EXPECT_GT(AnimInfo_GetTurn(&t353), 1.0f);
+    EXPECT_LT(AnimInfo_GetTurn(&t354), -1.0f);
+    EXPECT_LT(AnimInfo_GetTurn(&t355), -0.3f);
+    EXPECT_GT(AnimInfo_GetTurn(&t356), 0.3f);
+    EXPECT_TRUE(AnimProp_IsMirroredMove(353));
+    EXPECT_FALSE(AnimProp_IsMirroredMove(354));
+    // They play through: a run turn posted every frame does not cut them.
+    for (int m : {353, 354, 355, 356}) EXPECT_FALSE(AnimProp_HasFlag(AnimProp_ResolveId(m), ANIMPROP_INTERRUPTIBLE)) << "move " << m;
     EXPECT_LT(AnimInfo_GetDistance(&t353), 0.3f);
     // Runs (move 73 plays one) and the runs that have contact variants carry
     // him forward and are queued behind the current animation.

@@ -2,6 +2,7 @@
 // there by root motion through the move choice and code 119; the run codes
 // move a man along his direction at his pace; a pass to a man is received
 // with the receive table's animation.
+#include "game/actions/Action.h"
 #include "game/actions/ActionAnim.h"
 #include "game/actions/ActionExec.h"
 #include "game/match/ActionPlan.h"
@@ -15,6 +16,7 @@
 #include "game/control/ActiveMan.h"
 #include "game/control/PadSlot.h"
 #include "game/match/Footballer.h"
+#include "game/match/FootballerAnim.h"
 #include "game/common/Tweak.h"
 #include "game/match/Angle.h"
 #include "game/match/Ball.h"
@@ -116,6 +118,43 @@ TEST_F(DefaultSetScene, RunAndSprintAlongTheDirectionAtHisPace)
     const float sprint = covered(79, 0.75f);
     EXPECT_GT(sprint, run * 1.1f);
     EXPECT_LT(covered(75, 0.4f), run * 0.8f);
+}
+
+// A defender posted his run turn every frame toward a target inside the
+// turn radius turns on the spot the short way round, to either side and
+// from nearly behind, until he faces it.
+TEST_F(DefaultSetScene, DefenderRunTurnTurnsTheShortWayToHisTarget)
+{
+    const float offsets[] = {1.2f, -1.2f, 0.6f, -0.6f, 2.6f, -2.6f};
+    int slot = 1;
+    for (const float offset : offsets) {
+        Footballer *f = ActionScene::Man(1, slot++);
+        const float heading = 0.4f;
+        ActionScene::Place(f, 10.0f, 5.0f * (float)slot, heading);
+        for (int tick = 0; tick < 5; tick++) ActionScene::Frame(f);
+        ASSERT_NEAR(Footballer_GetHeading(f), heading, 1e-3f);
+        const Vector4 *p = Footballer_GetPosition(f);
+        const Vector4 target = {p->x + 0.6f * std::cos(heading + offset), 0.0f, p->z + 0.6f * std::sin(heading + offset),
+                                1.0f};
+        float widest = 0.0f, closest = 10.0f;
+        for (int tick = 0; tick < 60; tick++) {
+            FootballerAnim_ResetFrame(f);
+            ManAction_FrameReset(f);
+            Footballer_SetTargetPosition(f, &target);
+            Footballer_SetActionForced(f, 1);
+            ManAction_PostAction(f, ACTION_DEFENDER_RUN_TURN);
+            ActionExec_Update(ActionScene::Ball(), f);
+            ActionScene::AnimStep(f);
+            const Vector4 *q = Footballer_GetPosition(f);
+            if (std::hypot(target.x - q->x, target.z - q->z) < 0.3f) break;
+            const float bearing = std::atan2(target.z - q->z, target.x - q->x);
+            const float off = std::fabs(Angle_Wrap(bearing - Footballer_GetHeading(f)));
+            widest = std::max(widest, off);
+            closest = std::min(closest, off);
+        }
+        EXPECT_LT(widest, std::fabs(offset) + 0.3f) << "turned away from a target at " << offset << " rad";
+        EXPECT_LT(closest, 0.3f) << "never faced a target at " << offset << " rad";
+    }
 }
 
 // A pass played to a man: with his target where the ball arrives and a

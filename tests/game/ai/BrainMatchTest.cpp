@@ -104,9 +104,7 @@ TEST_P(BrainMatchTest, HoldersPassCrossDribbleAndShoot)
     EXPECT_GT(t.seen[POSSCODE_DRIBBLE], 0);
     EXPECT_EQ(t.seen[POSSCODE_NO_DECISION], 0);
     // Shots come almost only from the deep part of the funnel: short of it
-    // the run toward it rates above the shot. Few attacks get there in a
-    // match; the reading is kept, the threshold stands for when it is met.
-    if (t.shots < 4) GTEST_SKIP() << "below the threshold (shots >= 4): shots " << t.shots;
+    // the run toward it rates above the shot.
     EXPECT_GE(t.shots, 4);
 }
 

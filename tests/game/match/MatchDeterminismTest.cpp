@@ -78,14 +78,14 @@ TEST(MatchDeterminismTest, ASeededComputerMatchPlaysAsRecorded)
     std::printf("frames %d goals %d-%d clock %d ticks %llu phase %d stats %016llx positions %016llx\n", r.frames,
                 r.goals[0], r.goals[1], (int)r.clockSeconds, (unsigned long long)r.ticks, r.phase,
                 (unsigned long long)last.stats, (unsigned long long)last.positions);
-    EXPECT_EQ(r.frames, 21339);
-    EXPECT_EQ(r.goals[0], 4);
-    EXPECT_EQ(r.goals[1], 2);
-    EXPECT_EQ(r.clockSeconds, 5532);
-    EXPECT_EQ(r.ticks, 17271ull);
+    EXPECT_EQ(r.frames, 17723);
+    EXPECT_EQ(r.goals[0], 1);
+    EXPECT_EQ(r.goals[1], 0);
+    EXPECT_EQ(r.clockSeconds, 5548);
+    EXPECT_EQ(r.ticks, 16205ull);
     EXPECT_EQ(r.phase, 1);
-    EXPECT_EQ(last.stats, 0xb66182674d36436aull);
-    EXPECT_EQ(last.positions, 0x8f1971d57a3b4a33ull);
+    EXPECT_EQ(last.stats, 0x14be9bef19439187ull);
+    EXPECT_EQ(last.positions, 0x000e2d0393c7b58dull);
 }
 
 // A second match in the same process plays exactly like the first: nothing

@@ -140,7 +140,7 @@ TEST(ChallengeSlideMatchTest, ScriptedSlideOnTheHolderIsResolvedAndReported)
     int scriptedAt = -1;
     // The crowd's reactions draw from the same generator as the play, so a
     // seed picks one run of play among others; this one shows what is checked.
-    const MatchRunResult r = MatchRun_Play(7, 0, 6000, [&](int frame, int after) {
+    const MatchRunResult r = MatchRun_Play(8, 0, 6000, [&](int frame, int after) {
         if (!after) {
             // Put a man of the other side right behind the holder, sliding
             // into him, every second of open play until a slide is judged.

@@ -118,16 +118,19 @@ AnimRole Throw(int id)
     return r;
 }
 
+// A standing tackle: a lunge meeting the ball on the ground about a metre
+// ahead (so a man close to the holder still reaches it), on the side the
+// id's parity gives (the table's mirrored pairs meet it on both sides).
 AnimRole Tackle(int id)
 {
     AnimRole r = Base(id, FAM_TACKLE, 1100);
     r.contact = 400;
-    r.forward = 150.0f + 10.0f * (float)(id % 5);
-    r.ballX = 15.0f;
+    r.forward = 100.0f + 10.0f * (float)(id % 5);
+    r.ballX = (id % 2) ? -15.0f : 15.0f;
     // The ball on the ground: the track is measured from the root, which
     // stands 109 cm up at the contact, and the ball's centre is 11 cm up.
     r.ballY = 11.0f - 109.0f;
-    r.ballZ = 70.0f;
+    r.ballZ = 50.0f;
     return r;
 }
 
@@ -544,10 +547,12 @@ AnimRole Role(int id)
         int k = id == 840 ? 7 : id - 832;
         return Step(id, (float)k * kPi / 4.0f, 55.0f);                               // short steps
     }
-    if (id == 850) return Turn(id, -kPi / 2.0f, 10.0f, 700);
-    if (id == 851) return Turn(id, kPi / 2.0f, 10.0f, 700);
-    if (id == 852) return Turn(id, kPi / 4.0f, 5.0f, 500);
-    if (id == 853) return Turn(id, -kPi / 4.0f, 5.0f, 500);
+    // Turns on the spot are quick: a defender turning to face the holder
+    // cannot tackle until the turn is done.
+    if (id == 850) return Turn(id, -kPi / 2.0f, 10.0f, 450);
+    if (id == 851) return Turn(id, kPi / 2.0f, 10.0f, 450);
+    if (id == 852) return Turn(id, kPi / 4.0f, 5.0f, 300);
+    if (id == 853) return Turn(id, -kPi / 4.0f, 5.0f, 300);
     if (In(id, 854, 858)) return Turn(id, (id % 2 ? 1.0f : -1.0f) * (0.6f + 0.1f * (float)(id - 854)),
                                       300.0f + 60.0f * (float)(id - 854), 800);
     // Blocks by hundreds.
@@ -677,10 +682,12 @@ std::vector<AnimMove> AnimCatalogue_Moves()
         m[shortSteps[k]] = {k == 7 ? 840 : 832 + k, 0};
     }
     // Turns on the spot: the wide and the small turn, each also mirrored.
-    m[353] = {850, 0};
-    m[354] = {850, 1};
-    m[355] = {853, 1};
-    m[356] = {853, 0};
+    // The turn on the spot gives the copy its turn before mirroring it, so
+    // the moves for a target on the negative side play the mirrored copy.
+    m[353] = {850, 1};
+    m[354] = {850, 0};
+    m[355] = {853, 0};
+    m[356] = {853, 1};
     m[169] = {854, 0};
     for (int k = 0; k < 7; k++) m[200 + k] = {1248 + k, 0};
     m[175] = {1255, 0};

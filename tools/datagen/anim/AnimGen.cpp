@@ -346,6 +346,9 @@ bool Refuses(int property, const AnimRole &r)
     if (AnimCatalogue_IsRecovery(r.id) && (property == 20 || property == 30)) return true;
     // A shielding animation carries the duel's properties only where stated.
     if (r.family == FAM_SHIELD && IsShieldProperty(property) && !Pinned(property, r)) return true;
+    // A turn on the spot plays through: a man posted his run turn every
+    // frame would otherwise cut it at once and never come round.
+    if (property == ANIMPROP_INTERRUPTIBLE && r.family == FAM_TURN && r.forward <= 10.0f) return true;
     switch (property) {
     case 62: return r.family != FAM_GK_SAVE && !IsSaveFollowUp(r.id);
     case 56: return r.family != FAM_GK_SAVE || r.holds; // the saves that push the ball away
