@@ -737,11 +737,7 @@ int CustomSquad_LoadPresetRecord(int32_t id, uint8_t *outRecord)
 // the same clubs play out alike.
 namespace {
 uint32_t s_presetRandom;
-int NextPresetRandom()
-{
-    s_presetRandom = s_presetRandom * 214013u + 2531011u;
-    return (int)((s_presetRandom >> 16) & 0x7FFF);
-}
+int NextPresetRandom() { return CRand_NextFrom(&s_presetRandom); }
 } // namespace
 
 void CustomSquad_SeedRandom(int32_t seed)

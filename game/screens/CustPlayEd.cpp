@@ -463,8 +463,7 @@ int CustPlayEd_ShownHairColour(int colour)
     // A generator of its own: the game's shared sequence stays untouched,
     // and the same stored value always shows the same colour.
     uint32_t x = (uint32_t)colour;
-    x = x * 214013u + 2531011u;
-    return (int)((x >> 16) & 0x7FFF) % CUSTPLAYED_HAIRCOL_RANDOM_RANGE;
+    return CRand_NextFrom(&x) % CUSTPLAYED_HAIRCOL_RANDOM_RANGE;
 }
 
 void CustPlayEd_SplitName(const char *name, char *initial, char *surname)

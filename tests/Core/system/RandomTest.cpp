@@ -91,3 +91,13 @@ TEST(CRand, ClassicSequenceWithin32767)
         ASSERT_LE(v, CRAND_MAX);
     }
 }
+
+// A caller's own sequence steps like the shared one and leaves it alone.
+TEST(CRand, OwnStateStepsTheSameSequenceApart)
+{
+    CRand_Seed(7);
+    uint32_t own = 1;
+    const int expected[] = {41, 18467, 6334, 26500};
+    for (int e : expected) EXPECT_EQ(CRand_NextFrom(&own), e);
+    EXPECT_EQ(CRand_GetState(), 7u);
+}
