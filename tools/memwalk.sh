@@ -64,8 +64,11 @@ key_until() { # KEY SCREEN TRIES GAP
 fail() { say "$*"; tail -n 5 "$log"; }
 # The game's own pid: the program under time (and the wrapper, if any).
 gpid=""
-for i in $(seq 100); do
-  gpid=$(pgrep -n -f -- "$game --frames" || true); [ -n "$gpid" ] && break; sleep 0.1
+for i in $(seq 300); do
+  for p in $(pgrep -f -- "$game --frames"); do
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$game" ] && gpid=$p
+  done
+  [ -n "$gpid" ] && break; sleep 0.1
 done
 ok=1
 if [ -z "$boot" ]; then
