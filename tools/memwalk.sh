@@ -95,7 +95,9 @@ if [ $ok = 1 ]; then
   while [ "$(date +%s)" -lt $end ] && alive; do
     xdotool key z
     if [ -r /proc/$gpid/smaps_rollup ]; then
-      { echo "== $(( $(date +%s) - t0 )) s"; grep -E '^(Rss|Anonymous|Pss)' /proc/$gpid/smaps_rollup; grep -E '^(VmRSS|VmHWM)' /proc/$gpid/status; } >> "$out/samples.txt"
+      { echo "== $(( $(date +%s) - t0 )) s"; grep -E '^(Rss|Anonymous|Pss)' /proc/$gpid/smaps_rollup; grep -E '^(VmRSS|VmHWM)' /proc/$gpid/status
+        awk '/^[0-9a-f]+-[0-9a-f]+ /{name=($6==""?"anon":$6); next} /^Rss:/{if(name=="[heap]")h+=$2; else if(name=="anon")a+=$2; else if(name ~ /\.so/)l+=$2}
+             END{printf "heap %d kB, anonymous maps %d kB, libraries %d kB\n", h, a, l}' /proc/$gpid/smaps; } >> "$out/samples.txt"
     fi
     sleep 4
   done
