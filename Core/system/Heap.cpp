@@ -2,6 +2,7 @@
 
 #include "Core/system/Destruct.h"
 #include "Core/system/System.h"
+#include "platform/os/OsMemory.h"
 
 #include <bit>
 #include <cstdlib>
@@ -349,6 +350,22 @@ uint32_t FreeBlockBelow(uint32_t b)
 // The free block that starts at `end`, or NIL.
 inline uint32_t FreeBlockAt(uint32_t end) { return end < s.size && IsFreeStart(end) ? end : NIL; }
 
+// A freed range this large gives its pages back to the system: a file read
+// whole, or a pool dropped, would otherwise stay resident in the arena for
+// the rest of the run though nothing uses it. Smaller frees keep theirs, so
+// blocks freed and taken again every frame are not faulted in anew.
+constexpr uint32_t GIVE_BACK_MIN = 256 * 1024;
+
+// Gives back the whole pages of [from, to) that lie inside free block
+// [fb, fb + fsize), keeping the block's header and foot.
+void GiveBackPages(uint32_t fb, uint32_t fsize, uint32_t from, uint32_t to)
+{
+    uint32_t lo = from > fb + s.H ? from : fb + s.H;
+    uint32_t hi = to < fb + fsize - s.H ? to : fb + fsize - s.H;
+    if (hi <= lo || hi - lo < GIVE_BACK_MIN) return;
+    OsMemory_Discard(s.base + lo, hi - lo);
+}
+
 // --- used list ---
 // Used block: word 0 requested size, word 1 block size, word 2 next, word 3 previous.
 void UsedPushFront(uint32_t b)
@@ -657,6 +674,7 @@ void Heap_Free(void *pointer)
     uint32_t size = W(b)[1];
     s.bytesAllocated -= size - 2 * G - s.H - P;
     s.usedCount--;
+    const uint32_t freedAt = b, freedEnd = b + size;
 
     // Merge with a free block ending where this one starts and with one
     // starting where it ends; an absorbed header's word 0 is cleared.
@@ -672,12 +690,16 @@ void Heap_Free(void *pointer)
             s.freeCount--;
         }
         FreeReshape(below, below, size);
+        GiveBackPages(below, size, freedAt, freedEnd);
     } else if (above != NIL) {
-        FreeReshape(above, b, size + W(above)[1]);
+        size += W(above)[1];
+        FreeReshape(above, b, size);
         W(above)[0] = 0;
+        GiveBackPages(b, size, freedAt, freedEnd);
     } else {
         FreeInsert(b, size);
         s.freeCount++;
+        GiveBackPages(b, size, freedAt, freedEnd);
     }
     UpdatePeak();
     if (s.hook) s.hook();
@@ -708,11 +730,14 @@ void Heap_Shrink(void *pointer, uint32_t newSize)
         // its place, or becomes a free block of its own.
         uint32_t above = FreeBlockAt(b + bsize);
         if (above != NIL) {
-            FreeReshape(above, b + N, tail + W(above)[1]);
+            const uint32_t merged = tail + W(above)[1];
+            FreeReshape(above, b + N, merged);
             W(above)[0] = 0;
+            GiveBackPages(b + N, merged, b + N, b + bsize);
         } else {
             FreeInsert(b + N, tail);
             s.freeCount++;
+            GiveBackPages(b + N, tail, b + N, b + bsize);
         }
     }
     if (s.allocCounting) s.allocTotal -= (int32_t)(requested - newSize);

@@ -29,16 +29,23 @@ struct GpuTexture : GpuResource {
     std::vector<std::vector<uint8_t>> data; // a locked level's bytes, face x level (kept only by dynamic textures after the unlock)
     std::vector<uint32_t> lockFlags;        // face x level
 };
+// A buffer's bytes as the last lock left them. A backend that holds them
+// elsewhere may give `data` back between locks (then `inBackendOnly`);
+// `length` stays the buffer's size.
 struct GpuVertexBuffer : GpuResource {
     uint32_t id;
     std::vector<uint8_t> data;
     uint32_t lockOffset, lockSize, lockFlags;
+    uint32_t length = 0, usage = 0;
+    bool inBackendOnly = false;
 };
 struct GpuIndexBuffer : GpuResource {
     uint32_t id;
     std::vector<uint8_t> data;
     uint32_t format;
     uint32_t lockOffset, lockSize, lockFlags;
+    uint32_t length = 0, usage = 0;
+    bool inBackendOnly = false;
 };
 struct GpuVertexDecl : GpuResource {
     std::vector<GpuVertexElement> elements;

@@ -1216,11 +1216,20 @@ public:
     }
 
     // ---------------------------------------------------------------- buffers
-    template <class B> int LockBuffer(B *b, uint32_t offset, uint32_t size, void **out, uint32_t flags)
+    template <class B> int LockBuffer(B *b, uint32_t offset, uint32_t size, void **out, uint32_t flags, GLenum target)
     {
-        if (!b || offset > b->data.size()) return GPU_ERR_INVALID_CALL;
-        if (size == 0) size = (uint32_t)b->data.size() - offset;
-        if (size > b->data.size() - offset) return GPU_ERR_INVALID_CALL;
+        if (!b || offset > b->length) return GPU_ERR_INVALID_CALL;
+        if (size == 0) size = b->length - offset;
+        if (size > b->length - offset) return GPU_ERR_INVALID_CALL;
+        if (b->data.empty()) {
+            b->data.assign(b->length, 0);
+            // The copy was given back after the last upload: a lock that
+            // keeps the contents reads them back from GL.
+            if (b->inBackendOnly && !(flags & GPU_LOCK_DISCARD)) {
+                glBindBuffer(target, b->id);
+                glGetBufferSubData(target, 0, (GLsizeiptr)b->length, b->data.data());
+            }
+        }
         b->lockOffset = offset;
         b->lockSize = size;
         b->lockFlags = flags | 0x80000000u;
@@ -1241,6 +1250,13 @@ public:
         } else {
             glBufferSubData(target, b->lockOffset, b->lockSize, b->data.data() + b->lockOffset);
         }
+        // Static geometry is filled once: GL holds it from here, and a copy
+        // of every model's vertices and indices would stay resident for
+        // nothing. Dynamic buffers, locked every frame, keep theirs.
+        if (!(b->usage & GPU_USAGE_DYNAMIC)) {
+            std::vector<uint8_t>().swap(b->data);
+            b->inBackendOnly = true;
+        }
         return GPU_OK;
     }
     int CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t, uint32_t, GpuVertexBuffer **out) override
@@ -1248,7 +1264,8 @@ public:
         *out = nullptr;
         if (!device || !length) return GPU_ERR_INVALID_CALL;
         GpuVertexBuffer *b = Make<GpuVertexBuffer>(GPU_RES_VERTEXBUFFER);
-        b->data.assign(length, 0);
+        b->length = length;
+        b->usage = usage;
         b->lockFlags = 0;
         glGenBuffers(1, &b->id);
         glBindBuffer(GL_ARRAY_BUFFER, b->id);
@@ -1258,7 +1275,7 @@ public:
     }
     int LockVertexBuffer(GpuVertexBuffer *b, uint32_t offset, uint32_t size, void **out, uint32_t flags) override
     {
-        return LockBuffer(b, offset, size, out, flags);
+        return LockBuffer(b, offset, size, out, flags, GL_ARRAY_BUFFER);
     }
     int UnlockVertexBuffer(GpuVertexBuffer *b) override { return UnlockBuffer(b, GL_ARRAY_BUFFER); }
     int CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t, GpuIndexBuffer **out) override
@@ -1266,7 +1283,8 @@ public:
         *out = nullptr;
         if (!device || !length || (format != GPU_FMT_INDEX16 && format != GPU_FMT_INDEX32)) return GPU_ERR_INVALID_CALL;
         GpuIndexBuffer *b = Make<GpuIndexBuffer>(GPU_RES_INDEXBUFFER);
-        b->data.assign(length, 0);
+        b->length = length;
+        b->usage = usage;
         b->format = format;
         b->lockFlags = 0;
         glGenBuffers(1, &b->id);
@@ -1277,7 +1295,7 @@ public:
     }
     int LockIndexBuffer(GpuIndexBuffer *b, uint32_t offset, uint32_t size, void **out, uint32_t flags) override
     {
-        return LockBuffer(b, offset, size, out, flags);
+        return LockBuffer(b, offset, size, out, flags, GL_ELEMENT_ARRAY_BUFFER);
     }
     int UnlockIndexBuffer(GpuIndexBuffer *b) override { return UnlockBuffer(b, GL_ELEMENT_ARRAY_BUFFER); }
     int SetStreamSource(int stream, GpuVertexBuffer *b, uint32_t offset, uint32_t stride) override

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -306,6 +308,73 @@ TEST_F(HeapTest, GameSizedArena)
     ASSERT_NE(small, nullptr);
     EXPECT_LT(Addr(small), Addr(big));
     EXPECT_EQ(Heap_GetStats(0, 1)->largestFree, 0u); // walks skipped
+}
+
+// Resident pages of [p, p + size) by the system's own count.
+static size_t ResidentPages(const void *p, size_t size)
+{
+    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    uintptr_t lo = (uintptr_t)p & ~(page - 1), hi = ((uintptr_t)p + size + page - 1) & ~(page - 1);
+    std::vector<unsigned char> in((hi - lo) / page);
+    if (mincore(reinterpret_cast<void *>(lo), hi - lo, in.data()) != 0) return SIZE_MAX;
+    return (size_t)std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; });
+}
+
+// A large block freed, or cut by a shrink, gives its pages back to the
+// system, however it merges; a small one keeps them. The arena stays whole
+// and what was given back is taken again and written like any memory.
+TEST_F(HeapTest, LargeFreesGiveTheirPagesBack)
+{
+    constexpr uint32_t kBig = 1u << 20, kSmall = 64 * 1024;
+    struct Case {
+        const char *what;
+        uint32_t size;
+        int freeBelow, freeAbove; // the neighbours freed first
+        bool shrink;              // cut to 4 KB in place of a free
+        bool givesBack;
+    } cases[] = {
+        {"alone", kBig, 0, 0, false, true},
+        {"merged into the block below", kBig, 1, 0, false, true},
+        {"merged with the block above", kBig, 0, 1, false, true},
+        {"merged on both sides", kBig, 1, 1, false, true},
+        {"a shrunk tail", kBig, 0, 0, true, true},
+        {"a shrunk tail joining the block above", kBig, 0, 1, true, true},
+        {"a small block", kSmall, 0, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Destruct_Run(Destruct_GetMainStack());
+        StartArena(1, 0, 8u << 20);
+        uint8_t *below = static_cast<uint8_t *>(Heap_Alloc(1000));
+        uint8_t *block = static_cast<uint8_t *>(Heap_Alloc(c.size));
+        uint8_t *above = static_cast<uint8_t *>(Heap_Alloc(1000));
+        Heap_Alloc(1000); // keeps the block off the rest of the arena
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0xA5, c.size);
+        ASSERT_GE(ResidentPages(block, c.size), c.size / 4096 - 1);
+        if (c.freeBelow) Heap_Free(below);
+        if (c.freeAbove) Heap_Free(above);
+        if (c.shrink) Heap_Shrink(block, 4096);
+        else Heap_Free(block);
+        EXPECT_TRUE(g_errors.empty());
+        EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+        size_t left = ResidentPages(block + 8192, c.size - 16384);
+        if (c.givesBack) {
+            EXPECT_EQ(left, 0u);
+        } else {
+            EXPECT_GE(left, (c.size - 16384) / 4096);
+        }
+        if (c.shrink) {
+            EXPECT_EQ(block[4095], 0xA5);
+        }
+        // Taken again whole: the pages come back as fresh memory.
+        uint8_t *again = static_cast<uint8_t *>(Heap_Alloc(c.size - 8192));
+        ASSERT_NE(again, nullptr);
+        std::memset(again, 0x5A, c.size - 8192);
+        EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+        Heap_Free(again);
+        EXPECT_EQ(Heap_Check(), HEAP_CHECK_OK);
+    }
 }
 
 // Freeing neighbours in turn merges each with the free blocks on both sides,

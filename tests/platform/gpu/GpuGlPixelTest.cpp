@@ -371,6 +371,64 @@ TEST_F(GlPixels, IndexedDrawFromBuffersWithDiscardLock)
     dev->Release(ib);
 }
 
+// Static vertex and index buffers are not kept beside GL once filled; a
+// later lock that keeps the contents reads them back, so a partial update
+// leaves the rest as it was and the draw sees both. A dynamic buffer keeps
+// its bytes.
+TEST_F(GlPixels, StaticBuffersAreGivenBackAfterUploadAndReadBackOnTheNextLock)
+{
+    struct V { float x, y, z, rhw; uint32_t colour; };
+    GpuVertexBuffer *vb = nullptr, *dynamic = nullptr;
+    GpuIndexBuffer *ib = nullptr;
+    ASSERT_EQ(dev->CreateVertexBuffer(4 * sizeof(V), 0, 0, GPU_POOL_MANAGED, &vb), GPU_OK);
+    ASSERT_EQ(dev->CreateIndexBuffer(6 * 2, 0, GPU_FMT_INDEX16, GPU_POOL_MANAGED, &ib), GPU_OK);
+    ASSERT_EQ(dev->CreateVertexBuffer(64, GPU_USAGE_DYNAMIC, 0, GPU_POOL_DEFAULT, &dynamic), GPU_OK);
+    void *p = nullptr;
+    V v[4] = {{0, 32, 0.5f, 1, 0xFF0000FFu}, {64, 32, 0.5f, 1, 0xFF0000FFu}, {0, 64, 0.5f, 1, 0xFF0000FFu}, {64, 64, 0.5f, 1, 0xFF0000FFu}};
+    ASSERT_EQ(dev->LockVertexBuffer(vb, 0, 0, &p, 0), GPU_OK);
+    memcpy(p, v, sizeof v);
+    ASSERT_EQ(dev->UnlockVertexBuffer(vb), GPU_OK);
+    EXPECT_TRUE(vb->data.empty()) << "the vertex copy stays after the upload";
+    uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_EQ(dev->LockIndexBuffer(ib, 0, 0, &p, 0), GPU_OK);
+    memcpy(p, idx, sizeof idx);
+    ASSERT_EQ(dev->UnlockIndexBuffer(ib), GPU_OK);
+    EXPECT_TRUE(ib->data.empty()) << "the index copy stays after the upload";
+
+    // The last vertex turned green through a lock of its own bytes alone.
+    ASSERT_EQ(dev->LockVertexBuffer(vb, 3 * sizeof(V), sizeof(V), &p, 0), GPU_OK);
+    EXPECT_EQ(memcmp(p, &v[3], sizeof(V)), 0);
+    v[3].colour = 0xFF00FF00u;
+    memcpy(p, &v[3], sizeof(V));
+    ASSERT_EQ(dev->UnlockVertexBuffer(vb), GPU_OK);
+    ASSERT_EQ(dev->LockVertexBuffer(vb, 0, 0, &p, GPU_LOCK_READONLY), GPU_OK);
+    EXPECT_EQ(memcmp(p, v, sizeof v), 0);
+    dev->UnlockVertexBuffer(vb);
+    ASSERT_EQ(dev->LockIndexBuffer(ib, 0, 0, &p, GPU_LOCK_READONLY), GPU_OK);
+    EXPECT_EQ(memcmp(p, idx, sizeof idx), 0);
+    dev->UnlockIndexBuffer(ib);
+
+    dev->SetStreamSource(0, vb, 0, sizeof(V));
+    dev->SetIndices(ib);
+    dev->SetFVF(GPU_FVF_XYZRHW | GPU_FVF_DIFFUSE);
+    dev->Clear(0, nullptr, GPU_CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(dev->DrawIndexedPrimitive(GPU_PT_TRIANGLELIST, 0, 0, 4, 0, 2), GPU_OK);
+    auto px = Read(backBuffer, kSize, kSize);
+    EXPECT_TRUE(Near(px[34 * kSize + 2], 0, 0, 255)) << "the first vertex's colour is lost";
+    EXPECT_FALSE(Near(px[62 * kSize + 62], 0, 0, 255)) << "the updated vertex's colour did not reach the draw";
+
+    ASSERT_EQ(dev->LockVertexBuffer(dynamic, 0, 0, &p, GPU_LOCK_DISCARD), GPU_OK);
+    memset(p, 0x5A, 64);
+    ASSERT_EQ(dev->UnlockVertexBuffer(dynamic), GPU_OK);
+    EXPECT_EQ(dynamic->data.size(), 64u);
+
+    dev->SetStreamSource(0, nullptr, 0, 0);
+    dev->SetIndices(nullptr);
+    dev->Release(vb);
+    dev->Release(ib);
+    dev->Release(dynamic);
+}
+
 TEST_F(GlPixels, OcclusionQueryCountsTheDrawnSamples)
 {
     GpuQuery *q = nullptr;
