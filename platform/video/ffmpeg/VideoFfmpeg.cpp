@@ -93,8 +93,6 @@ struct FfLoader {
 
 FfLoader s_lib = {FF_NOT_TRIED, {kDefaultNames[0], kDefaultNames[1], kDefaultNames[2], kDefaultNames[3]}, {}, "", {}};
 const FfApi &ff = s_lib.api;
-// Streams open now: the libraries stay loaded while one is.
-int s_openStreams = 0;
 
 template <typename F> bool Bind(int library, const char *name, F *out)
 {
@@ -165,21 +163,6 @@ bool Load()
     s_lib.api.av_log_set_level(AV_LOG_QUIET);
     s_lib.state = FF_LOADED;
     return true;
-}
-
-// Unloads the libraries once no stream uses them: with what they pull in
-// they keep tens of megabytes of code mapped, and a few videos at start are
-// all most runs play. The next video loads them again. Decoder threads end
-// when their context is freed, so no code of theirs still runs here.
-void Unload()
-{
-    if (s_lib.state != FF_LOADED) return;
-    s_lib.api = FfApi{};
-    for (int i = FF_LIBRARY_COUNT - 1; i >= 0; --i) {
-        if (s_lib.handles[i]) dlclose(s_lib.handles[i]);
-        s_lib.handles[i] = nullptr;
-    }
-    s_lib.state = FF_NOT_TRIED;
 }
 
 // ---- streams
@@ -354,12 +337,8 @@ int Open(VideoStream *s)
 {
     if (!Load()) return VIDEO_ERR_NO_LIBRARY;
     FfStream *f = new (std::nothrow) FfStream{};
-    if (!f) {
-        if (s_openStreams == 0) Unload();
-        return VIDEO_ERR_NO_MEMORY;
-    }
+    if (!f) return VIDEO_ERR_NO_MEMORY;
     s->impl = f;
-    s_openStreams++;
     f->source = s->source;
     f->videoIndex = -1;
     f->pixelFormat = AV_PIX_FMT_NONE;
@@ -397,7 +376,6 @@ void Close(VideoStream *s)
     ff.av_free(f->rgb);
     delete f;
     s->impl = nullptr;
-    if (--s_openStreams == 0) Unload();
 }
 
 // A decoded frame must keep the size and pixel format the stream opened
@@ -511,7 +489,6 @@ const VideoBackendOps *VideoFfmpeg_GetOps() { return &kOps; }
 
 void VideoFfmpeg_SetLibraryNames(const char *const names[4])
 {
-    if (s_openStreams == 0) Unload();
     for (int i = 0; i < FF_LIBRARY_COUNT; ++i) s_lib.names[i] = names && names[i] ? names[i] : kDefaultNames[i];
     s_lib.state = FF_NOT_TRIED;
 }

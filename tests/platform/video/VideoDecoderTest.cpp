@@ -381,10 +381,8 @@ bool FfmpegLoaded()
 
 // Runs in a process of its own (nothing else has opened a video there): the
 // libraries come in with the first video the ffmpeg backend opens, not
-// before (the null backend never needs them), stay while any video is open,
-// go once the last one closes, and come back for the next video, which
-// plays.
-TEST(VideoDecoderLibraryTest, LibrariesLoadWithTheFirstOpenVideoAndGoWithTheLast)
+// before; the null backend never needs them.
+TEST(VideoDecoderLibraryTest, LibrariesLoadAtTheFirstOpenOnly)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string bytes = IntroBytes();
@@ -396,7 +394,6 @@ TEST(VideoDecoderLibraryTest, LibrariesLoadWithTheFirstOpenVideoAndGoWithTheLast
             step++;
             VideoDecoder_SetBackend(VIDEO_BACKEND_NULL);
             VideoStream *s = nullptr;
-            VideoStream *t = nullptr;
             if (VideoDecoder_OpenMemory("", 0, &s) != VIDEO_OK) std::_Exit(step);
             VideoDecoder_Close(s);
             step++;
@@ -404,23 +401,9 @@ TEST(VideoDecoderLibraryTest, LibrariesLoadWithTheFirstOpenVideoAndGoWithTheLast
             step++;
             VideoDecoder_SetBackend(VIDEO_BACKEND_FFMPEG);
             if (VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &s) != VIDEO_OK) std::_Exit(step);
+            VideoDecoder_Close(s);
             step++;
             if (!FfmpegLoaded()) std::_Exit(step);
-            step++;
-            if (VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &t) != VIDEO_OK) std::_Exit(step);
-            VideoDecoder_Close(s);
-            step++;
-            if (!FfmpegLoaded()) std::_Exit(step); // the second video still plays
-            step++;
-            if (VideoDecoder_DecodeFrame(t) != VIDEO_OK) std::_Exit(step);
-            VideoDecoder_Close(t);
-            step++;
-            if (FfmpegLoaded()) std::_Exit(step);
-            step++;
-            if (VideoDecoder_OpenMemory(bytes.data(), bytes.size(), &s) != VIDEO_OK) std::_Exit(step);
-            step++;
-            if (VideoDecoder_DecodeFrame(s) != VIDEO_OK) std::_Exit(step);
-            VideoDecoder_Close(s);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
